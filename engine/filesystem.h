@@ -1,0 +1,41 @@
+#pragma once
+// What the rename run needs of the file system. The real adapter lives in platform/.
+
+#include <memory>
+#include <string>
+
+#include "errornumbers.h"
+
+namespace korvan {
+
+struct FsError {
+    int number = ErrNone;  // program error number; ErrNone on success
+    int systemError = 0;   // the errno behind it, 0 when there is none
+    std::string reason;    // the system's own description of the failure
+
+    explicit operator bool() const { return number != ErrNone; }
+};
+
+// A directory held open for a run, so that every rename of the run happens in the same
+// directory even if its path changes meanwhile.
+class RenameDirectory {
+public:
+    virtual ~RenameDirectory() = default;
+
+    // Gives `source` the name `target`; both are byte strings relative to the directory and
+    // `target` may lead into a subdirectory. Never replaces an existing file.
+    virtual FsError Rename(const std::string& source, const std::string& target) = 0;
+};
+
+struct OpenedDirectory {
+    std::unique_ptr<RenameDirectory> directory;  // null when opening failed
+    FsError error;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    virtual OpenedDirectory OpenForRename(const std::string& path) = 0;
+};
+
+}  // namespace korvan

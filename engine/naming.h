@@ -1,0 +1,53 @@
+#pragma once
+// The rules that turn the user's parameters into target numbers and names.
+// Plain functions over values: they show nothing and touch no file.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvan {
+
+// Numeric value of a start or increment text: blanks, tabs and line feeds are ignored anywhere,
+// then an optional sign, digits with at most one ".", an optional exponent; the rest is ignored.
+// A text without digits reads as 0. Locale-independent.
+double NumericValue(std::string_view text);
+
+// Rounds to the nearest whole number, halves to the even neighbour.
+double RoundHalfEven(double value);
+
+// A number written as text: "-" in front of negative values, one blank in front of zero and
+// positive ones; whole numbers below 10^15 as plain digits, other values in their shortest
+// form of at most 15 significant digits.
+std::string NumberText(double value);
+
+// Number text of the next target: the value without its sign position, padded with "0" in
+// front to the width of the previous target's number text.
+std::string PadNumber(double Number, std::string_view Previous);
+
+// Everything after the first "." of a bare file name; empty when the name has no ".".
+std::string ExtractExtension(std::string_view Value);
+
+// Extension of a target: the source's own when the rule is exactly "*", the rule text otherwise.
+std::string TargetExtension(std::string_view sourceName, std::string_view rule);
+
+// The directory text with "/" appended unless it already ends with one.
+std::string JoinDirectory(std::string_view directory);
+
+// Bare target name: prefix + number text, then "." + extension unless the extension is empty.
+std::string TargetName(std::string_view prefix, std::string_view numberText,
+                       std::string_view extension);
+
+// The preview column: one number text for each of `count` entries, stepping by the increment
+// rounded to a whole number.
+std::vector<std::string> RedrawNumbers(std::string_view startText, std::string_view incrementText,
+                                       std::size_t count);
+
+// The last target number of `count` entries, start + (count - 1) * increment, rounded half to
+// even. Callers use only its sign; it is wider than 16 bits and saturates instead of wrapping.
+std::int64_t Confere(std::string_view startText, std::string_view incrementText,
+                     std::size_t count);
+
+}  // namespace korvan

@@ -1,0 +1,1 @@
+#include "renamerun.h"

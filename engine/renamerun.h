@@ -1,0 +1,59 @@
+#pragma once
+// The rename run: every entry of the rename list, in order, gets prefix + number text +
+// extension; the run stops at the first failure and undoes nothing.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "filesystem.h"
+#include "messagebox.h"
+
+namespace korvan {
+
+// Program-wide flags. RenameOK: the last run ended without failure (the extension dialog sets it
+// before a run, the run clears it on a failure). ErrNumber: the last error passed on.
+extern bool RenameOK;
+extern int ErrNumber;
+
+struct RenameJob {
+    std::string directory;                 // the file list's directory
+    std::span<const std::string> entries;  // bare source names, in renaming order
+    std::string prefix;
+    std::string startText;
+    std::string incrementText;
+    std::string extensionRule;  // "*" keeps each source's extension
+};
+
+struct RenameOutcome {
+    std::size_t renamed = 0;  // entries that carry their new names
+    bool renameOK = true;
+    bool stopped = false;     // the user stopped the run through the progress callback
+    bool passedOn = false;    // a failure outside the disk-error table, for the caller to report
+    int errNumber = ErrNone;  // number of the failure, if any
+    std::size_t failedEntry = 0;  // index of the entry that failed
+    std::string failedName;       // its source name
+    std::string reason;           // the system's description of the failure
+};
+
+// Told after each renamed file; returning false ends the run after that file.
+class RenameProgress {
+public:
+    virtual ~RenameProgress() = default;
+    virtual bool Continue(std::size_t done, std::size_t total) = 0;
+};
+
+// Runs the job. A failure in the disk-error table is shown through `box` and ends the run;
+// any other failure ends it silently and is passed on in the outcome. Sets RenameOK and
+// ErrNumber as the outcome says.
+RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
+                       RenameProgress* progress = nullptr);
+
+inline constexpr std::string_view IncrementErrorTitle = "                    INVALID INCREMENT VALUE";
+extern const std::string IncrementErrorText;
+
+// Warns that the increment drives the numbering below zero.
+void IncrementError(MessageBox& box);
+
+}  // namespace korvan

@@ -1,0 +1,1 @@
+#include "directorylisting.h"

@@ -1,0 +1,41 @@
+#pragma once
+// The file-system adapter over POSIX calls.
+
+#include <memory>
+
+#include "filesystem.h"
+
+namespace korvan {
+
+// The system calls the adapter makes, so that tests can make one of them fail with a chosen
+// errno. Each returns 0 or -1 with errno set, like the call it stands for.
+class SystemCalls {
+public:
+    virtual ~SystemCalls() = default;
+    virtual int open(const char* path, int flags) = 0;
+    virtual int close(int fd) = 0;
+    virtual int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+                          unsigned int flags) = 0;
+    virtual int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+                       int flags) = 0;
+    virtual int unlinkat(int dirfd, const char* path, int flags) = 0;
+    virtual int fstatat(int dirfd, const char* path, struct stat* st, int flags) = 0;
+};
+
+// The real calls.
+SystemCalls& RealSystemCalls();
+
+// Maps the errno of a failed rename onto the program's error numbers. `sourceExists` tells an
+// ENOENT for a missing source from one for a missing target directory.
+int ErrorNumberForRename(int systemError, bool sourceExists);
+
+class PosixFileSystem : public FileSystem {
+public:
+    explicit PosixFileSystem(SystemCalls& calls = RealSystemCalls());
+    OpenedDirectory OpenForRename(const std::string& path) override;
+
+private:
+    SystemCalls& calls_;
+};
+
+}  // namespace korvan

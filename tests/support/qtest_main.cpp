@@ -1,0 +1,13 @@
+// Test entry point for tests with widgets. The offscreen platform is set here as well as in
+// CTest's environment, because test discovery runs the binary without that environment.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
