@@ -5,9 +5,9 @@ namespace korvan {
 
 enum ErrorNumber : int {
     ErrNone = 0,
-    ErrInternal = 51,             // any failure without a number of its own
+    ErrInternal = 51,  // any failure without a number of its own
     ErrBadFileNameOrNumber = 52,
-    ErrFileNotFound = 53,         // the source is gone
+    ErrFileNotFound = 53,  // the source is gone
     ErrBadFileMode = 54,
     ErrFileAlreadyOpen = 55,
     ErrDeviceIO = 57,

@@ -19,7 +19,7 @@ struct FsError {
 // A directory held open for a run, so that every rename of the run happens in the same
 // directory even if its path changes meanwhile.
 class RenameDirectory {
-public:
+  public:
     virtual ~RenameDirectory() = default;
 
     // Gives `source` the name `target`; both are byte strings relative to the directory and
@@ -33,7 +33,7 @@ struct OpenedDirectory {
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     virtual OpenedDirectory OpenForRename(const std::string& path) = 0;
 };

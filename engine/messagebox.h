@@ -6,7 +6,7 @@
 namespace korvan {
 
 class MessageBox {
-public:
+  public:
     virtual ~MessageBox() = default;
 
     // Shows a modal box with the exclamation icon and a single OK button, and returns when the

@@ -47,7 +47,6 @@ std::vector<std::string> RedrawNumbers(std::string_view startText, std::string_v
 
 // The last target number of `count` entries, start + (count - 1) * increment, rounded half to
 // even. Callers use only its sign; it is wider than 16 bits and saturates instead of wrapping.
-std::int64_t Confere(std::string_view startText, std::string_view incrementText,
-                     std::size_t count);
+std::int64_t Confere(std::string_view startText, std::string_view incrementText, std::size_t count);
 
 }  // namespace korvan

@@ -39,7 +39,7 @@ struct RenameOutcome {
 
 // Told after each renamed file; returning false ends the run after that file.
 class RenameProgress {
-public:
+  public:
     virtual ~RenameProgress() = default;
     virtual bool Continue(std::size_t done, std::size_t total) = 0;
 };
@@ -50,7 +50,8 @@ public:
 RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
                        RenameProgress* progress = nullptr);
 
-inline constexpr std::string_view IncrementErrorTitle = "                    INVALID INCREMENT VALUE";
+inline constexpr std::string_view IncrementErrorTitle =
+    "                    INVALID INCREMENT VALUE";
 extern const std::string IncrementErrorText;
 
 // Warns that the increment drives the numbering below zero.

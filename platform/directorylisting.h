@@ -9,8 +9,8 @@
 namespace korvan {
 
 struct DirectoryEntry {
-    std::string name;   // exact bytes of the name, no directory part
-    bool isDirectory;   // a real directory; a symbolic link counts as a file, whatever it points to
+    std::string name;  // exact bytes of the name, no directory part
+    bool isDirectory;  // a real directory; a symbolic link counts as a file, whatever it points to
 };
 
 struct Listing {

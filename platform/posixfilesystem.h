@@ -10,7 +10,7 @@ namespace korvan {
 // The system calls the adapter makes, so that tests can make one of them fail with a chosen
 // errno. Each returns 0 or -1 with errno set, like the call it stands for.
 class SystemCalls {
-public:
+  public:
     virtual ~SystemCalls() = default;
     virtual int open(const char* path, int flags) = 0;
     virtual int close(int fd) = 0;
@@ -30,11 +30,11 @@ SystemCalls& RealSystemCalls();
 int ErrorNumberForRename(int systemError, bool sourceExists);
 
 class PosixFileSystem : public FileSystem {
-public:
+  public:
     explicit PosixFileSystem(SystemCalls& calls = RealSystemCalls());
     OpenedDirectory OpenForRename(const std::string& path) override;
 
-private:
+  private:
     SystemCalls& calls_;
 };
 

@@ -8,11 +8,11 @@ class QWidget;
 namespace korvan {
 
 class QtMessageBox : public MessageBox {
-public:
+  public:
     explicit QtMessageBox(QWidget* parent = nullptr) : parent_(parent) {}
     void Warn(std::string_view title, std::string_view text) override;
 
-private:
+  private:
     QWidget* parent_;  // the window the box is modal over; may be null
 };
 

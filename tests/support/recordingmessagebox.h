@@ -14,7 +14,7 @@ struct ShownBox {
 };
 
 class RecordingMessageBox : public MessageBox {
-public:
+  public:
     void Warn(std::string_view title, std::string_view text) override {
         shown.push_back({std::string(title), std::string(text)});
     }

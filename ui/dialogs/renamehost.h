@@ -14,16 +14,15 @@ class QWidget;
 namespace korvan {
 
 class RenameHost {
-public:
+  public:
     virtual ~RenameHost() = default;
 
-    virtual QWidget* hostWindow() = 0;        // for the pointer shape and as the boxes' parent
+    virtual QWidget* hostWindow() = 0;          // for the pointer shape and as the boxes' parent
     virtual QString incrementText() const = 0;  // text of the increment box
     virtual std::int64_t Confere() const = 0;
     virtual void IncrementError() = 0;
     // Renames the rename list with the window's parameters and the given extension rule.
-    virtual RenameOutcome RenameIt(const std::string& extensionRule,
-                                   RenameProgress* progress) = 0;
+    virtual RenameOutcome RenameIt(const std::string& extensionRule, RenameProgress* progress) = 0;
     virtual void ReadDirectory() = 0;
     virtual MessageBox& messageBox() = 0;
 };
