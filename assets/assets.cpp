@@ -1,0 +1,4 @@
+// The artwork lives in this library's resources; this file gives the library a translation unit.
+namespace korvan {
+void LinkArtwork() {}
+}  // namespace korvan

@@ -1,0 +1,27 @@
+#pragma once
+// A fresh directory of empty files on tmpfs for one benchmark iteration.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace korvan::bench {
+
+class BenchDir {
+  public:
+    // Creates a new directory under /dev/shm holding `count` empty files named by `names`.
+    explicit BenchDir(const std::vector<std::string>& names);
+    ~BenchDir();
+    BenchDir(const BenchDir&) = delete;
+    BenchDir& operator=(const BenchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// "file000000.dat", "file000001.dat", ...: names in the order the file list would show them.
+std::vector<std::string> NumberedNames(std::size_t count);
+
+}  // namespace korvan::bench
