@@ -1,0 +1,88 @@
+#pragma once
+// The rename list and its column of target numbers.
+//
+// RenFiles holds the names taken from the file list, in the order they were added, each once;
+// List1 shows the number each will receive. Every operation ends with List1 as long as RenFiles
+// and changes each view once, however many rows it touches.
+
+#include <QItemSelectionModel>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "messagebox.h"
+#include "namelistmodel.h"
+#include "numberlistmodel.h"
+
+class QWidget;
+
+namespace korvan {
+
+class RenameList : public QObject {
+    Q_OBJECT
+
+  public:
+    // `nameList` and `nameSelection` are the file list and its selection (the source browser's);
+    // `box` shows IncrementError. All must outlive this object.
+    RenameList(const NameListModel& nameList, const QItemSelectionModel& nameSelection,
+               MessageBox& box, QObject* parent = nullptr);
+
+    // Put these on the RenFiles view: view->setModel(renFilesModel());
+    // view->setSelectionModel(renFilesSelection()). List1's view takes list1Model().
+    NameListModel* renFilesModel() { return &renFiles_; }
+    QItemSelectionModel* renFilesSelection() { return &renFilesSelection_; }
+    NumberListModel* list1Model() { return &list1_; }
+
+    // Where the start and increment texts are read, afresh by every operation. Until set, both
+    // read as empty.
+    void setNumberTexts(std::function<QString()> startText, std::function<QString()> incrementText);
+    // The window that shows the hourglass during AddToRenlist and EraseFromRenlist.
+    void setPointerWindow(QWidget* window) { pointerWindow_ = window; }
+
+    // The bare names of the rename list, in renaming order.
+    const std::vector<std::string>& entries() const { return renFiles_.names(); }
+
+    // Appends every file-list row (ShiftDown) or the selected ones, in file-list order, skipping
+    // names already present; then warns through IncrementError when the last target number is
+    // below zero, also when nothing was added; signals the rename button enabled when the list
+    // is not empty.
+    void AddToRenlist(bool ShiftDown);
+    // Removes every row (ShiftDown) or the selected ones; signals the rename button disabled
+    // when the list is then empty.
+    void EraseFromRenlist(bool ShiftDown);
+    // Appends file-list row `a` unless its name is present already; redraws the numbers.
+    void AddIt(int a);
+    // True when the name of file-list row `a` is in the rename list.
+    bool ExistentOnList2(int a) const;
+    // Makes List1 show one number per entry from the current start and increment texts.
+    void RedrawNumbers();
+    // The last target number with the current texts (start + (count - 1) * increment).
+    std::int64_t Confere() const;
+    // Empties both lists; the rename button is left as it is.
+    void Clear();
+
+  signals:
+    void renameEnabledChanged(bool enabled);
+
+  private:
+    std::string StartText() const;
+    std::string IncrementText() const;
+    void AppendRows(const std::vector<std::size_t>& rows);
+
+    const NameListModel& nameList_;
+    const QItemSelectionModel& nameSelection_;
+    MessageBox& box_;
+    NameListModel renFiles_;
+    QItemSelectionModel renFilesSelection_;
+    NumberListModel list1_;
+    std::unordered_set<std::string> present_;  // the names of renFiles_, for duplicate lookup
+    std::function<QString()> startText_;
+    std::function<QString()> incrementText_;
+    QWidget* pointerWindow_ = nullptr;
+};
+
+}  // namespace korvan

@@ -1,0 +1,92 @@
+#pragma once
+// The source browser: drive list, directory list and filtered file list.
+//
+// Drive1 lists the mounted volumes; each volume remembers its current directory for the session
+// (the working directory for its own volume, the mount point for the others). Dir1 shows the
+// current directory, NameList its files that match the filter, in natural order, without the
+// hidden ones (names beginning with "."). Everything is read synchronously.
+
+#include <QItemSelectionModel>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "directorylisting.h"
+#include "directorylistmodel.h"
+#include "messagebox.h"
+#include "namelistmodel.h"
+#include "volumelistmodel.h"
+#include "volumes.h"
+
+namespace korvan {
+
+class SourceBrowser : public QObject {
+    Q_OBJECT
+
+  public:
+    // Shows `workingDirectory` (absolute) in Dir1 and NameList with the pattern "*.*", reading
+    // it now without any message; `box` shows the failures of later readings.
+    SourceBrowser(std::vector<Volume> volumes, const std::string& workingDirectory, MessageBox& box,
+                  QObject* parent = nullptr);
+
+    VolumeListModel* drive1Model() { return &drive1_; }
+    DirectoryListModel* dir1Model() { return &dir1_; }
+    NameListModel* nameListModel() { return &nameList_; }
+    QItemSelectionModel* nameListSelection() { return &nameSelection_; }
+
+    // Where ReadDirectory reads the filter text. Until set, the filter is "*.*".
+    void setFilterSource(std::function<QString()> filterText);
+
+    // Re-reads Dir1's current directory into NameList with the filter text, then empties the
+    // rename list (listingRead). A directory that cannot be read is reported once; if it no
+    // longer exists, the browser moves to its nearest existing ancestor and lists that,
+    // otherwise NameList is left empty.
+    void ReadDirectory();
+    // Dir1's current directory has changed: ReadDirectory.
+    void Dir1_Change();
+    // The user chose entry `index` of Drive1: Dir1 and NameList go to that volume's current
+    // directory (its mount point if that directory is gone). A volume that cannot be read is
+    // reported once (error 71 or 68), Drive1 is put back to the volume Dir1 shows
+    // (currentDriveChanged) and the rename list is emptied.
+    void DriveChange(int index);
+    // Double-click on Dir1 row `row`: it becomes the current directory.
+    void ActivateDirectory(int row);
+    // Space in Dir1 with `highlightedRow` highlighted: it becomes the current directory, then
+    // ReadDirectory.
+    void SpaceInDir1(int highlightedRow);
+
+    const std::string& directoryPath() const { return nameListPath_; }  // NameList's directory
+    const std::string& dir1Path() const { return dir1_.currentPath(); }
+    int currentDrive() const { return currentDrive_; }        // -1 when no volume holds Dir1's path
+    std::string patternInEffect() const { return pattern_; }  // the filter of the last reading
+
+  signals:
+    // After every reading of the directory and every drive change: connect to RenameList::Clear.
+    void listingRead();
+    // Drive1 must show entry `index` (also after a failed drive change puts it back).
+    void currentDriveChanged(int index);
+    // Dir1 shows another directory; its current row is dir1Model()->currentRow().
+    void directoryChanged();
+
+  private:
+    bool SetDir1Directory(const std::string& path);
+    void ShowFiles(const std::vector<DirectoryEntry>& entries);
+    std::string ReadableAncestor(const std::string& path, Listing& listing) const;
+    void ReportUnreadable(const std::string& path, const FsError& error, const std::string& shown);
+    void FollowDir1();
+
+    MessageBox& box_;
+    VolumeListModel drive1_;
+    DirectoryListModel dir1_;
+    NameListModel nameList_;
+    QItemSelectionModel nameSelection_;
+    std::vector<std::string> volumeDirectories_;  // current directory of each volume
+    int currentDrive_ = -1;
+    std::string nameListPath_;
+    std::string pattern_ = "*.*";
+    std::function<QString()> filterText_;
+};
+
+}  // namespace korvan

@@ -1,0 +1,30 @@
+#pragma once
+// Keeps two side-by-side lists scrolled to the same top row.
+
+#include <QObject>
+
+class QListView;
+
+namespace korvan {
+
+// A click in either view, or a key that moves its current row, scrolls the other view so that
+// both show the same top row. Nothing else passes between them: neither selection nor current
+// row. Both views must outlive this object.
+class TopRowCoupling : public QObject {
+    Q_OBJECT
+
+  public:
+    TopRowCoupling(QListView* first, QListView* second, QObject* parent = nullptr);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Align(QListView* from, QListView* to);
+
+    QListView* first_;
+    QListView* second_;
+    bool redelivering_ = false;
+};
+
+}  // namespace korvan
