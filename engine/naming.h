@@ -12,7 +12,8 @@ namespace korvan {
 
 // Numeric value of a start or increment text: blanks, tabs and line feeds are ignored anywhere,
 // then an optional sign, digits with at most one ".", an optional exponent; the rest is ignored.
-// A text without digits reads as 0. Locale-independent.
+// A text without digits reads as 0. Locale-independent. Never infinite: a value too large for a
+// double saturates to the largest finite one of its sign, one too small reads as 0.
 double NumericValue(std::string_view text);
 
 // Rounds to the nearest whole number, halves to the even neighbour.
@@ -20,7 +21,8 @@ double RoundHalfEven(double value);
 
 // A number written as text: "-" in front of negative values, one blank in front of zero and
 // positive ones; whole numbers below 10^15 as plain digits, other values in their shortest
-// form of at most 15 significant digits.
+// form of at most 15 significant digits, such as "3.5" or "1e+20". A value that is not finite
+// is written as the largest finite double of its sign, NaN as zero.
 std::string NumberText(double value);
 
 // Number text of the next target: the value without its sign position, padded with "0" in
@@ -30,8 +32,14 @@ std::string PadNumber(double Number, std::string_view Previous);
 // Everything after the first "." of a bare file name; empty when the name has no ".".
 std::string ExtractExtension(std::string_view Value);
 
+// The same extension as a view into `name`, for callers that must not copy.
+std::string_view ExtensionOf(std::string_view name);
+
 // Extension of a target: the source's own when the rule is exactly "*", the rule text otherwise.
 std::string TargetExtension(std::string_view sourceName, std::string_view rule);
+
+// The same extension as a view into `sourceName` or `rule`.
+std::string_view TargetExtensionView(std::string_view sourceName, std::string_view rule);
 
 // The directory text with "/" appended unless it already ends with one.
 std::string JoinDirectory(std::string_view directory);
@@ -39,6 +47,10 @@ std::string JoinDirectory(std::string_view directory);
 // Bare target name: prefix + number text, then "." + extension unless the extension is empty.
 std::string TargetName(std::string_view prefix, std::string_view numberText,
                        std::string_view extension);
+
+// Appends the target name to `out`, so that a run can reuse one buffer for every file.
+void AppendTargetName(std::string& out, std::string_view prefix, std::string_view numberText,
+                      std::string_view extension);
 
 // The preview column: one number text for each of `count` entries, stepping by the increment
 // rounded to a whole number.

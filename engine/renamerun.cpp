@@ -1,1 +1,99 @@
 #include "renamerun.h"
+
+#include "diskerror.h"
+#include "naming.h"
+
+namespace korvan {
+
+bool RenameOK = true;
+int ErrNumber = 0;
+
+namespace {
+
+constexpr char CR = '\r';
+
+// A name relative to the run's directory that starts with "/" would leave the directory; the
+// joined path "dir//name" means "dir/name", so "./name" says the same inside it.
+void KeepInside(std::string& name) {
+    if (!name.empty() && name.front() == '/') {
+        name.insert(name.begin(), '.');
+    }
+}
+
+}  // namespace
+
+const std::string IncrementErrorText = std::string(40, ' ') + "ERROR" + CR + CR + "    " +
+                                       "INCREMENT value will produce NEGATIVE target file names!" +
+                                       std::string(7, ' ') + CR + std::string(17, ' ') +
+                                       "Change it or choose more files to rename!";
+
+void IncrementError(MessageBox& box) {
+    box.Warn(IncrementErrorTitle, IncrementErrorText);
+}
+
+RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
+                       RenameProgress* progress) {
+    RenameOutcome outcome;
+    const std::size_t n = job.entries.size();
+    if (n == 0) {
+        return outcome;  // nothing to do, not even opening the directory
+    }
+    double numberValue = NumericValue(job.startText);
+    std::string numberText = job.startText;
+    const double incrementStep = NumericValue(job.incrementText);
+
+    const auto fail = [&](std::size_t index, const FsError& error) {
+        outcome.renameOK = false;
+        // An adapter that fails without a number still fails.
+        outcome.errNumber = error.number != ErrNone ? error.number : ErrInternal;
+        outcome.failedEntry = index;
+        outcome.failedName = job.entries[index];
+        outcome.reason = error.reason;
+        const std::int16_t result = ReportDiskError(outcome.errNumber, box);
+        outcome.passedOn = result == 2 || result == 3;
+    };
+
+    OpenedDirectory opened = fs.OpenForRename(job.directory);
+    if (!opened.directory) {
+        fail(0, opened.error);
+    } else {
+        std::string source;
+        std::string target;
+        target.reserve(job.prefix.size() + numberText.size() + 32);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string& entry = job.entries[i];
+            const std::string* from = &entry;
+            if (!entry.empty() && entry.front() == '/') {
+                source = entry;
+                KeepInside(source);
+                from = &source;
+            }
+            target.clear();
+            AppendTargetName(target, job.prefix, numberText,
+                             TargetExtensionView(entry, job.extensionRule));
+            KeepInside(target);
+
+            if (const FsError error = opened.directory->Rename(*from, target)) {
+                fail(i, error);
+                break;
+            }
+            outcome.renamed = i + 1;
+            // A stop asked for after the last file changes nothing: the run is complete.
+            if (progress != nullptr && !progress->Continue(i + 1, n) && i + 1 < n) {
+                outcome.stopped = true;
+                outcome.renameOK = false;
+                break;
+            }
+            numberValue += incrementStep;
+            numberText = PadNumber(numberValue, numberText);
+        }
+    }
+
+    RenameOK = outcome.renameOK;
+    if (outcome.passedOn) {
+        ErrNumber = outcome.errNumber;
+    }
+    return outcome;
+}
+
+}  // namespace korvan

@@ -1,0 +1,68 @@
+// The disk-error messages and the increment warning, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "diskerror.h"
+#include "recordingmessagebox.h"
+#include "renamerun.h"
+
+namespace korvan {
+namespace {
+
+TEST(ReportDiskError, ShowsTheTableTextsUnderDiskError) {
+    struct Row {
+        int number;
+        const char* text;
+    };
+    const Row rows[] = {
+        {68, "That device appears unavailable."},
+        {71, "Insert a disk in the drive and close the door."},
+        {57, "Internal disk error."},
+        {61, "Disk is full."},
+        {64, "That filename is illegal."},
+        {52, "That filename is illegal."},
+        {76, "That path doesn't exist'."},
+        {54, "Can't open your file for that type of access."},
+        {55, "This file is already open."},
+        {58,
+         "Renaming the file will result in two files with the same name on the same "
+         "directory.  Please, change the prefix FILE NAME, STARTING NUMBER or INCREMENT "
+         "VALUE to avoid TARGET FILES within the range of SOURCE FILES!"},
+        {62,
+         "This file has a nonstandard end-of-file marker,or an attempt was made to read "
+         "beyondthe end-of-file marker"},
+    };
+    for (const Row& row : rows) {
+        test::RecordingMessageBox box;
+        EXPECT_EQ(ReportDiskError(row.number, box), 0) << row.number;
+        ASSERT_EQ(box.shown.size(), 1u) << row.number;
+        EXPECT_EQ(box.shown[0].title, "DISK ERROR");
+        EXPECT_EQ(box.shown[0].text, row.text) << row.number;
+        EXPECT_EQ(DiskErrorText(row.number), row.text);
+    }
+}
+
+TEST(ReportDiskError, NumbersOutsideTheTableShowNothing) {
+    for (const int number : {0, 51, 53, 56, 70, 74, -58, 32767}) {
+        test::RecordingMessageBox box;
+        EXPECT_EQ(ReportDiskError(number, box), 3) << number;
+        EXPECT_TRUE(box.shown.empty()) << number;
+        EXPECT_FALSE(DiskErrorText(number).has_value()) << number;
+    }
+}
+
+TEST(IncrementError, OneWarningWithTheExactText) {
+    test::RecordingMessageBox box;
+    IncrementError(box);
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].title, "                    INVALID INCREMENT VALUE");
+    EXPECT_EQ(box.shown[0].text,
+              "                                        ERROR\r\r"
+              "    INCREMENT value will produce NEGATIVE target file names!       \r"
+              "                 Change it or choose more files to rename!");
+    EXPECT_EQ(box.shown[0].text.find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvan
