@@ -1,1 +1,89 @@
 #include "directorylisting.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace korvan {
+
+namespace {
+
+FsError ListingError(int systemError) {
+    return {ErrorNumberForListing(systemError), systemError, std::strerror(systemError)};
+}
+
+bool IsDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+}  // namespace
+
+int ErrorNumberForListing(int systemError) {
+    switch (systemError) {
+        case ENOENT:
+        case ENOTDIR:
+            return ErrPathNotFound;
+        case EACCES:
+        case EPERM:
+            return ErrPermissionDenied;
+        case EIO:
+            return ErrDeviceIO;
+        case ENOMEDIUM:
+            return ErrDiskNotReady;
+        case ENXIO:
+        case ENODEV:
+            return ErrDeviceUnavailable;
+        default:
+            return ErrInternal;
+    }
+}
+
+Listing ReadDirectoryEntries(const std::string& path) {
+    Listing listing;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        listing.error = ListingError(errno);
+        return listing;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        listing.error = ListingError(errno);
+        ::close(fd);
+        return listing;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            if (errno != 0) {
+                // A half-read directory would show a list that is not what is there.
+                listing.error = ListingError(errno);
+                listing.entries.clear();
+            }
+            break;
+        }
+        if (IsDotOrDotDot(entry->d_name)) {
+            continue;
+        }
+        bool isDirectory = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT) {
+                    continue;  // gone since readdir saw it
+                }
+            } else {
+                isDirectory = S_ISDIR(st.st_mode);
+            }
+        }
+        listing.entries.push_back({entry->d_name, isDirectory});
+    }
+    ::closedir(dir);
+    return listing;
+}
+
+}  // namespace korvan

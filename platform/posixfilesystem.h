@@ -1,6 +1,8 @@
 #pragma once
 // The file-system adapter over POSIX calls.
 
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "filesystem.h"

@@ -2,6 +2,7 @@
 // The mounted volumes a user would pick from, and the volume that holds a path.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,21 @@ struct Volume {
     std::string type;        // file system type
 };
 
+// What the volume list needs to know of a mount point beyond the mount table.
+struct MountPointState {
+    bool isDirectory = true;    // false for a file bind-mounted over a file
+    bool holdsNothing = false;  // statvfs reports no blocks, or every block free
+};
+
+using MountPointProbe = std::function<MountPointState(const std::string& mountPoint)>;
+
 // Parses the text of /proc/self/mountinfo, keeping real file systems and leaving out pseudo and
 // sandbox mounts. Sorted by mount point.
 std::vector<Volume> ParseMountInfo(std::string_view mountinfo);
+
+// The same, asking `probe` about each mount point: mounts that are not directories, and
+// read-only mounts that hold nothing, are left out too. "/" is always kept.
+std::vector<Volume> ParseMountInfo(std::string_view mountinfo, const MountPointProbe& probe);
 
 // The volumes of this machine, now.
 std::vector<Volume> MountedVolumes();

@@ -1,0 +1,102 @@
+#include "directorylisting.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "tempdir.h"
+
+namespace korvan {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, bool>>;
+
+Entries Sorted(const Listing& listing) {
+    Entries entries;
+    for (const DirectoryEntry& entry : listing.entries) {
+        entries.emplace_back(entry.name, entry.isDirectory);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+TEST(DirectoryListingTest, ListsFilesDirectoriesAndLinksWithExactNames) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.valid());
+    const std::string latin1 = "caf\xe9.txt";  // not valid UTF-8
+    ASSERT_TRUE(dir.Touch("plain.txt"));
+    ASSERT_TRUE(dir.Touch(latin1));
+    ASSERT_TRUE(dir.Touch(".hidden"));
+    ASSERT_TRUE(dir.Touch("with blank\nand newline"));
+    ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("sub", (dir / "link-to-dir").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", (dir / "dangling").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+
+    const Listing listing = ReadDirectoryEntries(dir.path());
+
+    EXPECT_FALSE(listing.error);
+    const Entries expected = {{".hidden", false},     {"caf\xe9.txt", false},
+                              {"dangling", false},    {"fifo", false},
+                              {"link-to-dir", false}, {"plain.txt", false},
+                              {"sub", true},          {"with blank\nand newline", false}};
+    EXPECT_EQ(Sorted(listing), expected);
+}
+
+TEST(DirectoryListingTest, EmptyDirectoryHasNoEntries) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.valid());
+    const Listing listing = ReadDirectoryEntries(dir.path());
+    EXPECT_FALSE(listing.error);
+    EXPECT_TRUE(listing.entries.empty());
+}
+
+TEST(DirectoryListingTest, UnreadablePathsFailWithPathNotFound) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.valid());
+    ASSERT_TRUE(dir.Touch("file"));
+    struct Case {
+        const char* name;
+        std::string path;
+        int systemError;
+    };
+    const Case cases[] = {
+        {"missing", dir / "missing", ENOENT},
+        {"vanished parent", dir / "missing/below", ENOENT},
+        {"a file", dir / "file", ENOTDIR},
+        {"empty path", "", ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Listing listing = ReadDirectoryEntries(c.path);
+        EXPECT_EQ(listing.error.number, ErrPathNotFound);
+        EXPECT_EQ(listing.error.systemError, c.systemError);
+        EXPECT_EQ(listing.error.reason, std::strerror(c.systemError));
+        EXPECT_TRUE(listing.entries.empty());
+    }
+}
+
+// Root cannot be refused a directory or meet a failing device here.
+TEST(DirectoryListingTest, ErrorNumbersOfOtherFailures) {
+    const std::pair<int, int> cases[] = {
+        {EACCES, ErrPermissionDenied},
+        {EPERM, ErrPermissionDenied},
+        {EIO, ErrDeviceIO},
+        {ENOMEDIUM, ErrDiskNotReady},
+        {ENXIO, ErrDeviceUnavailable},
+        {ENODEV, ErrDeviceUnavailable},
+        {EMFILE, ErrInternal},
+        {ENOMEM, ErrInternal},
+    };
+    for (const auto& [systemError, number] : cases) {
+        EXPECT_EQ(ErrorNumberForListing(systemError), number) << std::strerror(systemError);
+    }
+}
+
+}  // namespace
+}  // namespace korvan
