@@ -1,1 +1,177 @@
 #include "posixfilesystem.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace korvan {
+
+namespace {
+
+class PosixSystemCalls : public SystemCalls {
+  public:
+    int open(const char* path, int flags) override { return ::open(path, flags); }
+    int close(int fd) override { return ::close(fd); }
+    int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+                  unsigned int flags) override {
+        return ::renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+    }
+    int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+               int flags) override {
+        return ::linkat(olddirfd, oldpath, newdirfd, newpath, flags);
+    }
+    int unlinkat(int dirfd, const char* path, int flags) override {
+        return ::unlinkat(dirfd, path, flags);
+    }
+    int fstatat(int dirfd, const char* path, struct stat* st, int flags) override {
+        return ::fstatat(dirfd, path, st, flags);
+    }
+};
+
+FsError Failure(int number, int systemError) {
+    return {number, systemError, std::strerror(systemError)};
+}
+
+// A name is joined to the directory's path as path + "/" + name, where repeated slashes count
+// as one: a leading "/" must not lead out of the directory.
+const char* RelativeToDirectory(const std::string& name) {
+    const std::size_t start = name.find_first_not_of('/');
+    return name.c_str() + (start == std::string::npos ? name.size() : start);
+}
+
+// "", "." and ".." as the last component name no file; the kernel would answer EEXIST or
+// ENOENT for some of them.
+bool NamesNoFile(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return last.empty() || last == "." || last == "..";
+}
+
+class PosixRenameDirectory : public RenameDirectory {
+  public:
+    PosixRenameDirectory(SystemCalls& calls, int fd) : calls_(calls), fd_(fd) {}
+    ~PosixRenameDirectory() override { calls_.close(fd_); }
+    PosixRenameDirectory(const PosixRenameDirectory&) = delete;
+    PosixRenameDirectory& operator=(const PosixRenameDirectory&) = delete;
+
+    FsError Rename(const std::string& source, const std::string& target) override {
+        const char* from = RelativeToDirectory(source);
+        const char* to = RelativeToDirectory(target);
+        if (NamesNoFile(to)) {
+            return Failure(ErrBadFileName, EINVAL);
+        }
+        if (!noReplaceUnsupported_) {
+            if (calls_.renameat2(fd_, from, fd_, to, RENAME_NOREPLACE) == 0) {
+                return {};
+            }
+            const int error = errno;
+            if (error != EINVAL && error != ENOSYS) {
+                return RenameFailure(error, from);
+            }
+            // EINVAL also stands for a rename that is invalid in itself (a directory into
+            // itself, a name the file system refuses); only a working fallback proves that
+            // the flag was the reason.
+            const FsError fallback = RenameByLink(from, to, error);
+            if (!fallback) {
+                noReplaceUnsupported_ = true;
+            }
+            return fallback;
+        }
+        return RenameByLink(from, to, 0);
+    }
+
+  private:
+    FsError RenameFailure(int error, const char* source) {
+        bool sourceExists = true;
+        if (error == ENOENT) {
+            struct stat st {};
+            sourceExists = calls_.fstatat(fd_, source, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        }
+        return Failure(ErrorNumberForRename(error, sourceExists), error);
+    }
+
+    // A rename that cannot replace: link fails when the target exists. `renameError` is the
+    // errno of the renameat2 that sent us here, 0 when the flag is known to be unsupported.
+    FsError RenameByLink(const char* source, const char* target, int renameError) {
+        if (calls_.linkat(fd_, source, fd_, target, 0) != 0) {
+            const int error = errno;
+            // EPERM: the source is a directory or the file system has no hard links; no
+            // safe way to rename is left, and renameat2's own answer says more.
+            if (error == EPERM && renameError != 0) {
+                return Failure(ErrorNumberForRename(renameError, true), renameError);
+            }
+            return RenameFailure(error, source);
+        }
+        if (calls_.unlinkat(fd_, source, 0) != 0) {
+            const int error = errno;
+            calls_.unlinkat(fd_, target, 0);  // leave the file under its old name only
+            return Failure(ErrorNumberForRename(error, true), error);
+        }
+        return {};
+    }
+
+    SystemCalls& calls_;
+    int fd_;
+    bool noReplaceUnsupported_ = false;  // renameat2 refused the flag and link + unlink worked
+};
+
+}  // namespace
+
+SystemCalls& RealSystemCalls() {
+    static PosixSystemCalls calls;
+    return calls;
+}
+
+int ErrorNumberForRename(int systemError, bool sourceExists) {
+    switch (systemError) {
+        case EEXIST:
+        case ENOTEMPTY:
+            return ErrFileExists;
+        case ENOENT:
+            return sourceExists ? ErrPathNotFound : ErrFileNotFound;
+        case ENOTDIR:
+            return ErrPathNotFound;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EISDIR:
+        case EBUSY:
+            return ErrBadFileName;
+        case ENOSPC:
+        case EDQUOT:
+            return ErrDiskFull;
+        case EIO:
+            return ErrDeviceIO;
+        case ENXIO:
+        case ENODEV:
+            return ErrDeviceUnavailable;
+        case ENOMEDIUM:
+            return ErrDiskNotReady;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return ErrPermissionDenied;
+        case EXDEV:
+            return ErrRenameAcrossDisks;
+        default:
+            return ErrInternal;
+    }
+}
+
+PosixFileSystem::PosixFileSystem(SystemCalls& calls) : calls_(calls) {}
+
+OpenedDirectory PosixFileSystem::OpenForRename(const std::string& path) {
+    const int fd = calls_.open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return {nullptr, Failure(ErrorNumberForRename(error, true), error)};
+    }
+    return {std::make_unique<PosixRenameDirectory>(calls_, fd), {}};
+}
+
+}  // namespace korvan
