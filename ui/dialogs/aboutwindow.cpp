@@ -1,0 +1,86 @@
+#include "aboutwindow.h"
+
+#include <QCloseEvent>
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+
+#include "windowplacement.h"
+
+namespace korvan {
+
+namespace {
+
+QFont SansSerifFont(double points) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                      QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+void Fill(QWidget& widget, const QColor& background) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+}  // namespace
+
+AboutWindow::AboutWindow()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      Picture1_(new QWidget(this)),
+      Quit_(new QPushButton(QStringLiteral("&OK"), this)),
+      Title_(new QLabel(QStringLiteral("KORVAN - 1.31"), this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("About Korvan"));
+    Fill(*this, QColor(128, 128, 128));
+
+    // Positions at 15 twips per pixel.
+    Picture1_->setObjectName(QStringLiteral("Picture1"));
+    Picture1_->setGeometry(32, 105, 569, 289);
+    Fill(*Picture1_, QColor(0, 128, 128));
+
+    Quit_->setObjectName(QStringLiteral("Quit"));
+    Quit_->setGeometry(536, 408, 65, 33);
+    Quit_->setFont(SansSerifFont(9.75));
+    Quit_->setDefault(true);
+
+    Title_->setObjectName(QStringLiteral("Title"));
+    Title_->setGeometry(8, 8, 617, 25);
+    Title_->setFont(SansSerifFont(13.5));
+    Title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    Quit_->setFocus();
+    connect(Quit_, &QPushButton::clicked, this, &AboutWindow::close);
+}
+
+void AboutWindow::Open() {
+    SetOuterSizeAndCentre(*this, OuterSize);
+    show();
+    if (frameGeometry().size() != OuterSize) {
+        SetOuterSizeAndCentre(*this, OuterSize);
+    }
+    raise();
+    activateWindow();
+}
+
+void AboutWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+}
+
+void AboutWindow::reject() {
+    close();
+}
+
+}  // namespace korvan

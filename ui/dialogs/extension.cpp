@@ -1,0 +1,205 @@
+#include "extension.h"
+
+#include <QCloseEvent>
+#include <QColor>
+#include <QFile>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QStringList>
+#include <string>
+
+#include "naming.h"
+#include "renamehost.h"
+#include "renamerun.h"
+#include "windowplacement.h"
+
+namespace korvan {
+
+namespace {
+
+QFont ArialFont(double points, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// The layout is designed in twips at 15 twips per pixel.
+QRect Twips(int left, int top, int width, int height) {
+    return {left / 15, top / 15, width / 15, height / 15};
+}
+
+// The arrow with hourglass over the main window while the run works.
+class BusyPointer {
+  public:
+    explicit BusyPointer(QWidget* window) : window_(window) { window_->setCursor(Qt::BusyCursor); }
+    ~BusyPointer() {
+        if (window_ != nullptr) {
+            window_->unsetCursor();
+        }
+    }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+  private:
+    QPointer<QWidget> window_;
+};
+
+std::string PassedOnText(const RenameOutcome& outcome) {
+    std::string text = "Could not rename the file " + outcome.failedName + ".";
+    if (!outcome.reason.empty()) {
+        text += "\rThe system says: " + outcome.reason + ".";
+    }
+    text += "\r\rFiles renamed before it: " + std::to_string(outcome.renamed) + ".";
+    return text;
+}
+
+}  // namespace
+
+Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      host_(&host),
+      hostWindow_(host.hostWindow()),
+      progressAfter_(progressAfter),
+      Command2_(new QPushButton(QStringLiteral("&forget it!"), this)),
+      Command1_(new QPushButton(QStringLiteral("&Proceed"), this)),
+      ChangeString_(new QLineEdit(this)),
+      Label1_(new QLabel(this)),
+      Label5_(new QLabel(QStringLiteral("What To Do ?"), this)),
+      ChangeNote1_(new QLabel(this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("EXTENSION FILE NAME"));
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(grey);
+    setAutoFillBackground(true);
+
+    Command2_->setObjectName(QStringLiteral("Command2"));
+    Command2_->setGeometry(Twips(4200, 2520, 2055, 495));
+    Command2_->setFont(ArialFont(9.75, false));
+    // Enter anywhere in the dialog means Proceed, even with the focus on this button.
+    Command2_->setAutoDefault(false);
+
+    Command1_->setObjectName(QStringLiteral("Command1"));
+    Command1_->setGeometry(Twips(1440, 2520, 2055, 495));
+    Command1_->setFont(ArialFont(9.75, true));
+    Command1_->setDefault(true);
+
+    ChangeString_->setObjectName(QStringLiteral("ChangeString"));
+    ChangeString_->setGeometry(Twips(480, 1320, 6495, 375));
+    ChangeString_->setText(QStringLiteral("*"));
+
+    Label1_->setObjectName(QStringLiteral("Label1"));
+    Label1_->setText(
+        QStringLiteral("Rename the selected files sequentially using the following string as "
+                       "the extension for that file(s).   [up to 255 characters long]"));
+    Label1_->setGeometry(Twips(480, 720, 6495, 495));
+    Label1_->setFont(ArialFont(9.75, true));
+    Label1_->setWordWrap(true);
+    Label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Label5_->setObjectName(QStringLiteral("Label5"));
+    Label5_->setGeometry(Twips(1920, 120, 3855, 375));
+    Label5_->setFont(ArialFont(18, true));
+    Label5_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    ChangeNote1_->setObjectName(QStringLiteral("ChangeNote1"));
+    ChangeNote1_->setText(
+        QStringLiteral("Fill this box with an asterisk if you want to keep the file(s) "
+                       "extension(s) untouched.  Leaving it blank will generate target file(s) "
+                       "with no extension."));
+    ChangeNote1_->setGeometry(Twips(480, 1800, 6495, 495));
+    ChangeNote1_->setFont(ArialFont(9, false));
+    ChangeNote1_->setWordWrap(true);
+    ChangeNote1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    setTabOrder(ChangeString_, Command1_);
+    setTabOrder(Command1_, Command2_);
+
+    connect(Command1_, &QPushButton::clicked, this, &Extension::Proceed);
+    connect(Command2_, &QPushButton::clicked, this, &Extension::ForgetIt);
+}
+
+void Extension::Open() {
+    SetOuterSizeAndCentre(*this, OuterSize);
+    show();
+    // A window manager frames the window only once it is shown.
+    if (frameGeometry().size() != OuterSize) {
+        SetOuterSizeAndCentre(*this, OuterSize);
+    }
+    raise();
+    activateWindow();
+    ChangeString_->setFocus();
+    ChangeString_->selectAll();
+}
+
+QString Extension::extensionRule() const {
+    return ChangeString_->text();
+}
+
+bool Extension::HostAlive() const {
+    const QWidget* window = hostWindow_.data();
+    return window != nullptr && window->isVisible();
+}
+
+void Extension::Proceed() {
+    if (running_) {
+        return;
+    }
+    if (!HostAlive()) {
+        close();
+        return;
+    }
+    running_ = true;
+    RenameOK = true;
+    RenameHost& host = *host_;
+    const double increment = NumericValue(host.incrementText().toStdString());
+    if (increment < 0 && host.Confere() < 0) {
+        host.IncrementError();
+    } else {
+        RenameOutcome outcome;
+        {
+            RunProgress progress(this, progressAfter_);
+            const BusyPointer busy(hostWindow_);
+            outcome =
+                host.RenameIt(QFile::encodeName(ChangeString_->text()).toStdString(), &progress);
+        }
+        if (!outcome.renameOK || outcome.stopped || outcome.passedOn) {
+            RenameOK = false;
+        }
+        if (outcome.passedOn && HostAlive()) {
+            host.messageBox().Warn(RenameFailedTitle, PassedOnText(outcome));
+        }
+    }
+    running_ = false;
+    close();
+    if (RenameOK && HostAlive()) {
+        host.ReadDirectory();
+    }
+}
+
+void Extension::ForgetIt() {
+    close();
+}
+
+void Extension::closeEvent(QCloseEvent* event) {
+    // The run reads the dialog until it returns, and message boxes during the run let events in.
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void Extension::reject() {
+    close();
+}
+
+}  // namespace korvan

@@ -1,0 +1,62 @@
+#pragma once
+// The extension dialog: asks which extension the new names carry and starts the rename run.
+// It is a top-level window of its own, so it outlives a main window closed while it is open;
+// from then on its buttons only close it.
+
+#include <QDialog>
+#include <QPointer>
+#include <QSize>
+#include <chrono>
+#include <string_view>
+
+#include "runprogress.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace korvan {
+
+class RenameHost;
+
+// Title of the box that reports a failure the run could not explain itself.
+inline constexpr std::string_view RenameFailedTitle = "RENAME ERROR";
+
+class Extension : public QDialog {
+    Q_OBJECT
+
+  public:
+    static constexpr QSize OuterSize{639, 309};
+
+    explicit Extension(RenameHost& host,
+                       std::chrono::milliseconds progressAfter = RunProgress::DefaultShowAfter);
+
+    // Sizes, centres, shows and raises the dialog; the box keeps the text it holds.
+    void Open();
+
+    QString extensionRule() const;
+
+    void Proceed();
+    void ForgetIt();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+  private:
+    bool HostAlive() const;
+
+    RenameHost* host_;              // valid while hostWindow_ is
+    QPointer<QWidget> hostWindow_;  // the main window
+    std::chrono::milliseconds progressAfter_;
+    bool running_ = false;  // inside Proceed: the dialog must stay
+
+    QPushButton* Command2_;
+    QPushButton* Command1_;
+    QLineEdit* ChangeString_;
+    QLabel* Label1_;
+    QLabel* Label5_;
+    QLabel* ChangeNote1_;
+};
+
+}  // namespace korvan
