@@ -37,11 +37,16 @@ std::size_t WriteNumber(double value, char* buffer) {
     if (!std::signbit(value)) {
         *out++ = ' ';
     }
-    // At most 15 significant digits, trailing zeros dropped: every whole number below 10^15
-    // comes out as its plain digits, larger and smaller ones as "1e+20" or "1e-05".
-    const auto result =
-        std::to_chars(out, buffer + NumberBufferSize, value, std::chars_format::general, 15);
-    return static_cast<std::size_t>(result.ptr - buffer);
+    char* const end = buffer + NumberBufferSize;
+    // Whole numbers below 10^15, the usual case of every run, take the cheap integer path.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) {
+        return static_cast<std::size_t>(
+            std::to_chars(out, end, static_cast<std::int64_t>(value)).ptr - buffer);
+    }
+    // At most 15 significant digits, trailing zeros dropped: whole numbers from 10^15 on and
+    // fractions come out as "1e+20", "3.5" or "1e-05".
+    return static_cast<std::size_t>(
+        std::to_chars(out, end, value, std::chars_format::general, 15).ptr - buffer);
 }
 
 // The decimal exponent of the leading significant digit of `mantissa` times 10^exponent, for
