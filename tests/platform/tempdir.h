@@ -37,6 +37,32 @@ class TempDir {
         return fd >= 0 && ::close(fd) == 0;
     }
 
+    // Creates a file holding `content`; true on success.
+    bool Write(const std::string& name, const std::string& content) const {
+        const int fd =
+            ::open((*this / name).c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            return false;
+        }
+        const bool written =
+            ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+        return ::close(fd) == 0 && written;
+    }
+
+    std::string Read(const std::string& name) const {
+        std::string content;
+        const int fd = ::open((*this / name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return "<missing>";
+        }
+        char buffer[256];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+            content.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        return content;
+    }
+
     bool Exists(const std::string& name) const {
         return ::faccessat(AT_FDCWD, (*this / name).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
     }

@@ -1,0 +1,69 @@
+#pragma once
+// System calls that pass through to the real ones, except where a test asks one of them to
+// fail with a chosen errno. Counts every call.
+
+#include <cerrno>
+#include <cstddef>
+#include <map>
+
+#include "posixfilesystem.h"
+
+namespace korvan::test {
+
+class FaultySystemCalls : public SystemCalls {
+  public:
+    enum class Call { Open, Close, Renameat2, Linkat, Unlinkat, Fstatat };
+
+    // The `k`-th call of `call` (counted from 1) fails with `error`; k = 0 makes every call
+    // from now on fail.
+    void FailOn(Call call, int k, int error) { faults_[call] = {k, error}; }
+    void Heal(Call call) { faults_.erase(call); }
+
+    int count(Call call) const {
+        const auto found = counts_.find(call);
+        return found == counts_.end() ? 0 : found->second;
+    }
+
+    int open(const char* path, int flags) override {
+        return Fails(Call::Open) ? -1 : real_.open(path, flags);
+    }
+    int close(int fd) override { return Fails(Call::Close) ? -1 : real_.close(fd); }
+    int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+                  unsigned int flags) override {
+        return Fails(Call::Renameat2)
+                   ? -1
+                   : real_.renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+    }
+    int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+               int flags) override {
+        return Fails(Call::Linkat) ? -1 : real_.linkat(olddirfd, oldpath, newdirfd, newpath, flags);
+    }
+    int unlinkat(int dirfd, const char* path, int flags) override {
+        return Fails(Call::Unlinkat) ? -1 : real_.unlinkat(dirfd, path, flags);
+    }
+    int fstatat(int dirfd, const char* path, struct stat* st, int flags) override {
+        return Fails(Call::Fstatat) ? -1 : real_.fstatat(dirfd, path, st, flags);
+    }
+
+  private:
+    struct Fault {
+        int k;
+        int error;
+    };
+
+    bool Fails(Call call) {
+        const int n = ++counts_[call];
+        const auto fault = faults_.find(call);
+        if (fault == faults_.end() || (fault->second.k != 0 && fault->second.k != n)) {
+            return false;
+        }
+        errno = fault->second.error;
+        return true;
+    }
+
+    SystemCalls& real_ = RealSystemCalls();
+    std::map<Call, Fault> faults_;
+    std::map<Call, int> counts_;
+};
+
+}  // namespace korvan::test

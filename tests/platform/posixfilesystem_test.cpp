@@ -1,0 +1,260 @@
+#include "posixfilesystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "faultysystemcalls.h"
+#include "tempdir.h"
+
+namespace korvan {
+namespace {
+
+using Call = test::FaultySystemCalls::Call;
+
+class PosixFileSystemTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.valid());
+        ASSERT_TRUE(dir_.Write("a.txt", "A"));
+        ASSERT_TRUE(dir_.Write("b.txt", "B"));
+        ASSERT_EQ(::mkdir((dir_ / "sub").c_str(), 0755), 0);
+    }
+
+    std::unique_ptr<RenameDirectory> Open(SystemCalls& calls = RealSystemCalls()) {
+        PosixFileSystem fs(calls);
+        OpenedDirectory opened = fs.OpenForRename(dir_.path());
+        EXPECT_FALSE(opened.error);
+        return std::move(opened.directory);
+    }
+
+    test::TempDir dir_;
+};
+
+TEST_F(PosixFileSystemTest, RenamesExactBytesWithinAndBelowTheDirectory) {
+    const std::string latin1 = "\xe9t\xe9.txt";             // not valid UTF-8
+    const std::string lookalike = "\xc3\xa9t\xc3\xa9.txt";  // the same text in UTF-8
+    ASSERT_TRUE(dir_.Write(latin1, "L"));
+    ASSERT_EQ(::symlink("nowhere", (dir_ / "link").c_str()), 0);
+    auto directory = Open();
+    ASSERT_TRUE(directory);
+
+    EXPECT_FALSE(directory->Rename("a.txt", "X0001.txt"));
+    EXPECT_FALSE(directory->Rename(latin1, "X\xff.txt"));
+    EXPECT_FALSE(directory->Rename("X\xff.txt", lookalike + "\xfe"));
+    EXPECT_FALSE(directory->Rename("b.txt", "sub/X0002.txt"));
+    EXPECT_FALSE(directory->Rename("link", "/X0003"));  // a leading "/" stays in the directory
+
+    EXPECT_EQ(dir_.Read("X0001.txt"), "A");
+    EXPECT_EQ(dir_.Read(lookalike + "\xfe"), "L");
+    EXPECT_EQ(dir_.Read("sub/X0002.txt"), "B");
+    EXPECT_FALSE(dir_.Exists("a.txt"));
+    EXPECT_FALSE(dir_.Exists(latin1));
+    EXPECT_FALSE(dir_.Exists("X\xff.txt"));
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir_ / "X0003").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));  // the link itself was renamed
+}
+
+TEST_F(PosixFileSystemTest, RealFailuresCarryTheirNumbers) {
+    ASSERT_TRUE(dir_.Write("sub/inner", "I"));
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string target;
+        int number;
+        int systemError;
+    };
+    const Case cases[] = {
+        {"target exists", "a.txt", "b.txt", ErrFileExists, EEXIST},
+        {"target is the source", "a.txt", "a.txt", ErrFileExists, EEXIST},
+        {"target exists below", "a.txt", "sub/inner", ErrFileExists, EEXIST},
+        {"target is a directory", "a.txt", "sub", ErrFileExists, EEXIST},
+        {"source missing", "gone.txt", "c.txt", ErrFileNotFound, ENOENT},
+        {"target directory missing", "a.txt", "nodir/c.txt", ErrPathNotFound, ENOENT},
+        {"target directory is a file", "a.txt", "b.txt/c.txt", ErrPathNotFound, ENOTDIR},
+        {"name too long", "a.txt", std::string(256, 'x'), ErrBadFileName, ENAMETOOLONG},
+        {"empty name", "a.txt", "", ErrBadFileName, EINVAL},
+        {"dot", "a.txt", ".", ErrBadFileName, EINVAL},
+        {"dot dot", "a.txt", "..", ErrBadFileName, EINVAL},
+        {"dot dot below", "a.txt", "sub/..", ErrBadFileName, EINVAL},
+        {"trailing slash", "a.txt", "sub/", ErrBadFileName, EINVAL},
+        {"only a slash", "a.txt", "/", ErrBadFileName, EINVAL},
+        {"directory into itself", "sub", "sub/deeper", ErrBadFileName, EINVAL},
+    };
+    test::FaultySystemCalls calls;
+    auto directory = Open(calls);
+    ASSERT_TRUE(directory);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FsError error = directory->Rename(c.source, c.target);
+        EXPECT_EQ(error.number, c.number);
+        EXPECT_EQ(error.systemError, c.systemError);
+        EXPECT_EQ(error.reason, std::strerror(c.systemError));
+    }
+    EXPECT_EQ(dir_.Read("a.txt"), "A");
+    EXPECT_EQ(dir_.Read("b.txt"), "B");
+    EXPECT_EQ(dir_.Read("sub/inner"), "I");
+
+    // The EINVAL of the directory moved into itself tried the link fallback, which refused it;
+    // that must not mark the flag as unsupported.
+    const int renames = calls.count(Call::Renameat2);
+    EXPECT_FALSE(directory->Rename("a.txt", "c.txt"));
+    EXPECT_EQ(calls.count(Call::Renameat2), renames + 1);
+    EXPECT_EQ(dir_.Read("c.txt"), "A");
+}
+
+TEST_F(PosixFileSystemTest, RenameAcrossFileSystemsFails) {
+    struct stat here {};
+    struct stat shm {};
+    ASSERT_EQ(::stat(dir_.path().c_str(), &here), 0);
+    if (::stat("/dev/shm", &shm) != 0 || shm.st_dev == here.st_dev) {
+        GTEST_SKIP() << "/dev/shm is not another file system here";
+    }
+    test::TempDir other("/dev/shm");
+    ASSERT_TRUE(other.valid());
+    auto directory = Open();
+    const FsError error = directory->Rename("a.txt", "../../" + other.path() + "/a.txt");
+    EXPECT_EQ(error.number, ErrRenameAcrossDisks);
+    EXPECT_EQ(error.systemError, EXDEV);
+    EXPECT_TRUE(dir_.Exists("a.txt"));
+}
+
+TEST_F(PosixFileSystemTest, OpeningFails) {
+    ASSERT_TRUE(dir_.Touch("file"));
+    const std::pair<std::string, int> cases[] = {
+        {dir_ / "missing", ENOENT}, {dir_ / "file", ENOTDIR}, {"", ENOENT}};
+    PosixFileSystem fs;
+    for (const auto& [path, systemError] : cases) {
+        SCOPED_TRACE(path);
+        const OpenedDirectory opened = fs.OpenForRename(path);
+        EXPECT_FALSE(opened.directory);
+        EXPECT_EQ(opened.error.number, ErrPathNotFound);
+        EXPECT_EQ(opened.error.systemError, systemError);
+    }
+}
+
+TEST_F(PosixFileSystemTest, InjectedFailuresCarryTheirNumbers) {
+    const std::pair<int, int> cases[] = {
+        {ENOSPC, ErrDiskFull},         {EDQUOT, ErrDiskFull},          {EIO, ErrDeviceIO},
+        {EROFS, ErrPermissionDenied},  {EACCES, ErrPermissionDenied},  {EPERM, ErrPermissionDenied},
+        {ENXIO, ErrDeviceUnavailable}, {ENODEV, ErrDeviceUnavailable}, {ENOMEDIUM, ErrDiskNotReady},
+        {ENOTEMPTY, ErrFileExists},    {EISDIR, ErrBadFileName},       {EBUSY, ErrBadFileName},
+        {ENOENT, ErrPathNotFound},  // the source is there, so the target's directory is not
+        {ELOOP, ErrInternal},          {ENOMEM, ErrInternal},
+    };
+    for (const auto& [systemError, number] : cases) {
+        SCOPED_TRACE(std::strerror(systemError));
+        test::FaultySystemCalls calls;
+        calls.FailOn(Call::Renameat2, 1, systemError);
+        auto directory = Open(calls);
+        const FsError error = directory->Rename("a.txt", "c.txt");
+        EXPECT_EQ(error.number, number);
+        EXPECT_EQ(error.systemError, systemError);
+        EXPECT_EQ(error.reason, std::strerror(systemError));
+        EXPECT_EQ(calls.count(Call::Linkat), 0);
+        EXPECT_TRUE(dir_.Exists("a.txt"));
+        EXPECT_FALSE(dir_.Exists("c.txt"));
+    }
+}
+
+TEST_F(PosixFileSystemTest, UnsupportedFlagFallsBackWithoutReplacing) {
+    for (const int systemError : {EINVAL, ENOSYS}) {
+        SCOPED_TRACE(std::strerror(systemError));
+        ASSERT_TRUE(dir_.Write("a.txt", "A"));
+        ASSERT_TRUE(dir_.Write("b.txt", "B"));
+        test::FaultySystemCalls calls;
+        calls.FailOn(Call::Renameat2, 0, systemError);
+        auto directory = Open(calls);
+
+        // A refusal before any fallback worked leaves renameat2 in use.
+        EXPECT_EQ(directory->Rename("a.txt", "b.txt").number, ErrFileExists);
+        EXPECT_EQ(directory->Rename("a.txt", "b.txt").number, ErrFileExists);
+        EXPECT_EQ(calls.count(Call::Renameat2), 2);
+        EXPECT_EQ(dir_.Read("a.txt"), "A");
+        EXPECT_EQ(dir_.Read("b.txt"), "B");
+
+        EXPECT_FALSE(directory->Rename("a.txt", "c.txt"));
+        EXPECT_FALSE(directory->Rename("c.txt", "sub/d.txt"));
+        EXPECT_EQ(directory->Rename("b.txt", "sub/d.txt").number, ErrFileExists);
+        EXPECT_EQ(directory->Rename("gone", "e.txt").number, ErrFileNotFound);
+        EXPECT_EQ(calls.count(Call::Renameat2), 3);  // known unsupported after the first success
+        EXPECT_EQ(dir_.Read("sub/d.txt"), "A");
+        EXPECT_EQ(dir_.Read("b.txt"), "B");
+        EXPECT_FALSE(dir_.Exists("a.txt"));
+        EXPECT_FALSE(dir_.Exists("c.txt"));
+        ASSERT_EQ(::unlink((dir_ / "sub/d.txt").c_str()), 0);
+    }
+}
+
+TEST_F(PosixFileSystemTest, FallbackThatCannotLinkReportsTheRenameError) {
+    ASSERT_EQ(::mkdir((dir_ / "dir").c_str(), 0755), 0);
+    struct Case {
+        const char* name;
+        std::string source;
+        int renameError;
+        int number;
+    };
+    const Case cases[] = {
+        // A directory cannot be linked; nothing safe is left to try.
+        {"directory, flag refused", "dir", EINVAL, ErrBadFileName},
+        {"directory, no renameat2", "dir", ENOSYS, ErrInternal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FaultySystemCalls calls;
+        calls.FailOn(Call::Renameat2, 0, c.renameError);
+        auto directory = Open(calls);
+        const FsError error = directory->Rename(c.source, "new");
+        EXPECT_EQ(error.number, c.number);
+        EXPECT_EQ(error.systemError, c.renameError);
+        EXPECT_TRUE(dir_.Exists(c.source));
+        EXPECT_FALSE(dir_.Exists("new"));
+    }
+}
+
+TEST_F(PosixFileSystemTest, FallbackFailuresLeaveOnlyTheOldName) {
+    {
+        test::FaultySystemCalls calls;
+        calls.FailOn(Call::Renameat2, 0, EINVAL);
+        calls.FailOn(Call::Linkat, 1, ENOSPC);
+        auto directory = Open(calls);
+        EXPECT_EQ(directory->Rename("a.txt", "c.txt").number, ErrDiskFull);
+    }
+    {
+        test::FaultySystemCalls calls;
+        calls.FailOn(Call::Renameat2, 0, EINVAL);
+        calls.FailOn(Call::Unlinkat, 1, EROFS);
+        auto directory = Open(calls);
+        const FsError error = directory->Rename("a.txt", "c.txt");
+        EXPECT_EQ(error.number, ErrPermissionDenied);
+        EXPECT_EQ(error.systemError, EROFS);
+    }
+    EXPECT_EQ(dir_.Read("a.txt"), "A");
+    EXPECT_FALSE(dir_.Exists("c.txt"));
+}
+
+TEST_F(PosixFileSystemTest, DirectoryIsOpenedOnceAndClosedWithTheRun) {
+    test::FaultySystemCalls calls;
+    {
+        auto directory = Open(calls);
+        ASSERT_TRUE(directory);
+        // Renaming the directory itself does not change where the run works.
+        const std::string moved = dir_.path() + "-moved";
+        ASSERT_EQ(::rename(dir_.path().c_str(), moved.c_str()), 0);
+        EXPECT_FALSE(directory->Rename("a.txt", "c.txt"));
+        EXPECT_FALSE(directory->Rename("b.txt", "d.txt"));
+        ASSERT_EQ(::rename(moved.c_str(), dir_.path().c_str()), 0);
+        EXPECT_EQ(calls.count(Call::Close), 0);
+    }
+    EXPECT_EQ(calls.count(Call::Open), 1);
+    EXPECT_EQ(calls.count(Call::Close), 1);
+    EXPECT_EQ(dir_.Read("c.txt"), "A");
+    EXPECT_EQ(dir_.Read("d.txt"), "B");
+}
+
+}  // namespace
+}  // namespace korvan
