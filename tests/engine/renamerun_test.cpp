@@ -44,9 +44,10 @@ class RenameRun : public testing::Test {
         std::map<std::string, std::string> files;
         for (const auto& item : fs::recursive_directory_iterator(dir_)) {
             if (item.is_regular_file()) {
-                std::ifstream in(item.path());
-                files[fs::relative(item.path(), dir_).string()] =
-                    std::string(std::istreambuf_iterator<char>(in), {});
+                std::string content(item.file_size(), '\0');
+                std::ifstream(item.path())
+                    .read(content.data(), static_cast<std::streamsize>(content.size()));
+                files[fs::relative(item.path(), dir_).string()] = content;
             }
         }
         return files;
