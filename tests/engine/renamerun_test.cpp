@@ -244,7 +244,9 @@ TEST_F(RenameRun, MissingDirectoryFailsAtTheFirstEntry) {
     EXPECT_EQ(outcome.renamed, 0u);
     EXPECT_EQ(outcome.failedEntry, 0u);
     EXPECT_EQ(outcome.failedName, "a");
-    EXPECT_NE(outcome.errNumber, ErrNone);
+    EXPECT_EQ(outcome.errNumber, ErrPathNotFound);
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].text, "That path doesn't exist'.");
     EXPECT_FALSE(RenameOK);
 }
 
