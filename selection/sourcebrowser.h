@@ -47,7 +47,7 @@ class SourceBrowser : public QObject {
     // Dir1's current directory has changed: ReadDirectory.
     void Dir1_Change();
     // The user chose entry `index` of Drive1: Dir1 and NameList go to that volume's current
-    // directory (its mount point if that directory is gone). A volume that cannot be read is
+    // directory (its mount point if that directory cannot be read). A volume that cannot be read is
     // reported once (error 71 or 68), Drive1 is put back to the volume Dir1 shows
     // (currentDriveChanged) and the rename list is emptied.
     void DriveChange(int index);
@@ -71,11 +71,15 @@ class SourceBrowser : public QObject {
     void directoryChanged();
 
   private:
-    bool SetDir1Directory(const std::string& path);
-    void ShowFiles(const std::vector<DirectoryEntry>& entries);
-    std::string ReadableAncestor(const std::string& path, Listing& listing) const;
-    void ReportUnreadable(const std::string& path, const FsError& error, const std::string& shown);
-    void FollowDir1();
+    std::string FilterText() const;
+    // Reads `path`; on failure reports it once and, when it no longer exists, changes `path` to
+    // its nearest existing ancestor and reads that. The result has no entries if still failed.
+    Listing ListOrReport(std::string& path);
+    // Dir1 goes to `path`, already read into `listing`; false when it could not be read.
+    bool SetDir1Directory(std::string path, Listing listing);
+    bool Activate(int row);
+    void ShowFiles(const std::string& path, std::vector<DirectoryEntry>& entries);
+    void FollowDir1();  // Drive1 and the volume's current directory follow Dir1
 
     MessageBox& box_;
     VolumeListModel drive1_;

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps two side-by-side lists scrolled to the same top row.
 
+#include <QModelIndex>
 #include <QObject>
 
 class QListView;
@@ -9,7 +10,7 @@ namespace korvan {
 
 // A click in either view, or a key that moves its current row, scrolls the other view so that
 // both show the same top row. Nothing else passes between them: neither selection nor current
-// row. Both views must outlive this object.
+// row. Set both views' models before constructing this; both views must outlive it.
 class TopRowCoupling : public QObject {
     Q_OBJECT
 
@@ -20,11 +21,15 @@ class TopRowCoupling : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void Align(QListView* from, QListView* to);
+    void FirstClicked();
+    void SecondClicked();
+    void FirstCurrentChanged();
+    void SecondCurrentChanged();
+    static void Align(QListView* from, QListView* to);
 
     QListView* first_;
     QListView* second_;
-    bool redelivering_ = false;
+    QListView* keyView_ = nullptr;  // the view handling a key press just now
 };
 
 }  // namespace korvan

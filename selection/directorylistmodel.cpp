@@ -1,0 +1,75 @@
+#include "directorylistmodel.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QString>
+#include <QStyle>
+
+namespace korvan {
+
+namespace {
+
+// The list shows plain rows, so depth is shown by leading blanks.
+constexpr int IndentPerLevel = 2;
+
+}  // namespace
+
+DirectoryListModel::DirectoryListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int DirectoryListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case Qt::DisplayRole:
+            return QString(row.depth * IndentPerLevel, QLatin1Char(' ')) +
+                   QString::fromUtf8(row.label.data(), static_cast<qsizetype>(row.label.size()));
+        case Qt::ToolTipRole:
+            return QString::fromUtf8(row.path.data(), static_cast<qsizetype>(row.path.size()));
+        case Qt::DecorationRole:
+            if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+                return {};
+            }
+            return QApplication::style()->standardIcon(row.open ? QStyle::SP_DirOpenIcon
+                                                                : QStyle::SP_DirClosedIcon);
+        case PathBytesRole:
+            return QByteArray(row.path.data(), static_cast<qsizetype>(row.path.size()));
+        case DepthRole:
+            return row.depth;
+        default:
+            return {};
+    }
+}
+
+void DirectoryListModel::setDirectory(const std::string& path,
+                                      const std::vector<std::string>& subdirectories) {
+    beginResetModel();
+    rows_.clear();
+    currentPath_ = path;
+    rows_.push_back({"/", "/", 0, true});
+    int depth = 0;
+    std::size_t from = 1;
+    while (from < path.size()) {
+        std::size_t to = path.find('/', from);
+        if (to == std::string::npos) {
+            to = path.size();
+        }
+        if (to > from) {
+            rows_.push_back({path.substr(0, to), path.substr(from, to - from), ++depth, true});
+        }
+        from = to + 1;
+    }
+    currentRow_ = static_cast<int>(rows_.size()) - 1;
+    const std::string base = path == "/" ? path : path + "/";
+    for (const std::string& name : subdirectories) {
+        rows_.push_back({base + name, name, depth + 1, false});
+    }
+    endResetModel();
+}
+
+}  // namespace korvan

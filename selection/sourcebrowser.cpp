@@ -1,0 +1,229 @@
+#include "sourcebrowser.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "diskerror.h"
+#include "filterpattern.h"
+#include "naturalorder.h"
+
+namespace korvan {
+
+namespace {
+
+bool IsHidden(const std::string& name) {
+    return !name.empty() && name.front() == '.';
+}
+
+bool Vanished(const FsError& error) {
+    return error.systemError == ENOENT || error.systemError == ENOTDIR;
+}
+
+std::string Parent(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+// "/a//b/" as "/a/b"; a relative path is taken from the root.
+std::string Normalised(const std::string& path) {
+    std::string result = "/";
+    for (const char c : path) {
+        if (c != '/' || result.back() != '/') {
+            result.push_back(c);
+        }
+    }
+    if (result.size() > 1 && result.back() == '/') {
+        result.pop_back();
+    }
+    return result;
+}
+
+std::vector<std::string> Subdirectories(std::vector<DirectoryEntry>& entries) {
+    std::vector<std::string> names;
+    for (DirectoryEntry& entry : entries) {
+        if (entry.isDirectory && !IsHidden(entry.name)) {
+            names.push_back(entry.name);
+        }
+    }
+    std::sort(names.begin(), names.end(), NaturalLess());
+    return names;
+}
+
+// A volume that has gone or cannot be read: "no medium" when the system says so, otherwise
+// "unavailable".
+int DriveErrorNumber(const FsError& error) {
+    if (error.number == ErrDiskNotReady || error.systemError == ENOMEDIUM) {
+        return ErrDiskNotReady;
+    }
+    return ErrDeviceUnavailable;
+}
+
+}  // namespace
+
+SourceBrowser::SourceBrowser(std::vector<Volume> volumes, const std::string& workingDirectory,
+                             MessageBox& box, QObject* parent)
+    : QObject(parent), box_(box), drive1_(std::move(volumes)), nameSelection_(&nameList_) {
+    for (const Volume& volume : drive1_.volumes()) {
+        volumeDirectories_.push_back(volume.mountPoint);
+    }
+    const std::string path = Normalised(workingDirectory);
+    Listing listing = ReadDirectoryEntries(path);
+    if (listing.error) {
+        listing.entries.clear();
+    }
+    dir1_.setDirectory(path, Subdirectories(listing.entries));
+    FollowDir1();
+    ShowFiles(path, listing.entries);
+}
+
+void SourceBrowser::setFilterSource(std::function<QString()> filterText) {
+    filterText_ = std::move(filterText);
+}
+
+std::string SourceBrowser::FilterText() const {
+    return filterText_ ? filterText_().toStdString() : std::string("*.*");
+}
+
+Listing SourceBrowser::ListOrReport(std::string& path) {
+    Listing listing = ReadDirectoryEntries(path);
+    if (!listing.error) {
+        return listing;
+    }
+    const std::string failed = path;
+    const FsError error = listing.error;
+    if (Vanished(error)) {
+        // Go up to the nearest directory that is still there, and show it as it is.
+        while (path != "/" && listing.error && Vanished(listing.error)) {
+            path = Parent(path);
+            listing = ReadDirectoryEntries(path);
+        }
+    }
+    if (listing.error) {
+        listing.entries.clear();
+    }
+    std::string text;
+    if (Vanished(error)) {
+        text = "The directory " + failed + " no longer exists.";
+        text += "\r";
+        text += "Showing " + path + " instead.";
+    } else {
+        text = "Cannot read the directory " + failed;
+        text += error.reason.empty() ? std::string(".") : ":\r" + error.reason + ".";
+    }
+    box_.Warn(DiskErrorTitle, text);
+    return listing;
+}
+
+void SourceBrowser::ShowFiles(const std::string& path, std::vector<DirectoryEntry>& entries) {
+    const FilterPattern filter(pattern_);
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (DirectoryEntry& entry : entries) {
+        if (!entry.isDirectory && !IsHidden(entry.name) && filter.Matches(entry.name)) {
+            names.push_back(std::move(entry.name));
+        }
+    }
+    std::sort(names.begin(), names.end(), NaturalLess());
+    nameList_.setNames(std::move(names));
+    nameListPath_ = path;
+}
+
+void SourceBrowser::FollowDir1() {
+    const std::vector<Volume>& volumes = drive1_.volumes();
+    const std::size_t index = VolumeOf(volumes, dir1_.currentPath());
+    const int drive = index < volumes.size() ? static_cast<int>(index) : -1;
+    if (drive >= 0) {
+        volumeDirectories_[index] = dir1_.currentPath();
+    }
+    if (drive != currentDrive_) {
+        currentDrive_ = drive;
+        emit currentDriveChanged(drive);
+    }
+}
+
+void SourceBrowser::ReadDirectory() {
+    pattern_ = FilterText();
+    std::string path = dir1_.currentPath();
+    Listing listing = ListOrReport(path);
+    if (path != dir1_.currentPath()) {
+        dir1_.setDirectory(path, Subdirectories(listing.entries));
+        FollowDir1();
+        emit directoryChanged();
+    }
+    ShowFiles(path, listing.entries);
+    emit listingRead();
+}
+
+void SourceBrowser::Dir1_Change() {
+    ReadDirectory();
+}
+
+bool SourceBrowser::SetDir1Directory(std::string path, Listing listing) {
+    if (listing.error) {
+        listing = ListOrReport(path);
+    }
+    const bool readable = !listing.error;
+    dir1_.setDirectory(path, Subdirectories(listing.entries));
+    FollowDir1();
+    emit directoryChanged();
+    if (readable) {
+        Dir1_Change();
+    } else {
+        // Already reported: show it empty rather than report it a second time.
+        pattern_ = FilterText();
+        std::vector<DirectoryEntry> none;
+        ShowFiles(path, none);
+        emit listingRead();
+    }
+    return readable;
+}
+
+void SourceBrowser::DriveChange(int index) {
+    const std::vector<Volume>& volumes = drive1_.volumes();
+    if (index < 0 || static_cast<std::size_t>(index) >= volumes.size()) {
+        return;
+    }
+    const auto drive = static_cast<std::size_t>(index);
+    std::string target = volumeDirectories_[drive];
+    Listing listing = ReadDirectoryEntries(target);
+    if (listing.error && target != volumes[drive].mountPoint) {
+        // The directory this volume was left in has gone: start again at its top.
+        target = volumes[drive].mountPoint;
+        listing = ReadDirectoryEntries(target);
+    }
+    if (listing.error) {
+        ReportDiskError(DriveErrorNumber(listing.error), box_);
+        emit currentDriveChanged(currentDrive_);
+        emit listingRead();
+        return;
+    }
+    if (target != dir1_.currentPath()) {
+        SetDir1Directory(target, std::move(listing));
+    } else {
+        emit listingRead();
+    }
+}
+
+bool SourceBrowser::Activate(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= dir1_.size()) {
+        return true;
+    }
+    const std::string path = dir1_.path(static_cast<std::size_t>(row));
+    if (path == dir1_.currentPath()) {
+        return true;
+    }
+    return SetDir1Directory(path, ReadDirectoryEntries(path));
+}
+
+void SourceBrowser::ActivateDirectory(int row) {
+    Activate(row);
+}
+
+void SourceBrowser::SpaceInDir1(int highlightedRow) {
+    // A directory that could not be read has been reported and shown empty already.
+    if (Activate(highlightedRow)) {
+        ReadDirectory();
+    }
+}
+
+}  // namespace korvan

@@ -1,0 +1,62 @@
+#include "toprowcoupling.h"
+
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QPoint>
+
+namespace korvan {
+
+TopRowCoupling::TopRowCoupling(QListView* first, QListView* second, QObject* parent)
+    : QObject(parent), first_(first), second_(second) {
+    connect(first_, &QAbstractItemView::clicked, this, &TopRowCoupling::FirstClicked);
+    connect(second_, &QAbstractItemView::clicked, this, &TopRowCoupling::SecondClicked);
+    connect(first_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TopRowCoupling::FirstCurrentChanged);
+    connect(second_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TopRowCoupling::SecondCurrentChanged);
+    first_->installEventFilter(this);
+    second_->installEventFilter(this);
+}
+
+bool TopRowCoupling::eventFilter(QObject* watched, QEvent* event) {
+    // The view moves its current row while it handles the key press, after this filter has
+    // seen it; the press marks the view until its next event, so that only current-row moves
+    // made by a key align the lists, not those made by the program.
+    if (watched == first_ || watched == second_) {
+        keyView_ = event->type() != QEvent::KeyPress ? nullptr
+                   : watched == first_               ? first_
+                                                     : second_;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TopRowCoupling::FirstClicked() {
+    Align(first_, second_);
+}
+
+void TopRowCoupling::SecondClicked() {
+    Align(second_, first_);
+}
+
+void TopRowCoupling::FirstCurrentChanged() {
+    if (keyView_ == first_) {
+        Align(first_, second_);
+    }
+}
+
+void TopRowCoupling::SecondCurrentChanged() {
+    if (keyView_ == second_) {
+        Align(second_, first_);
+    }
+}
+
+void TopRowCoupling::Align(QListView* from, QListView* to) {
+    const int top = from->indexAt(QPoint(1, 1)).row();
+    if (top < 0 || to->model() == nullptr || top >= to->model()->rowCount()) {
+        return;
+    }
+    to->scrollTo(to->model()->index(top, 0), QAbstractItemView::PositionAtTop);
+}
+
+}  // namespace korvan
