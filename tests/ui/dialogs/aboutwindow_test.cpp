@@ -1,0 +1,91 @@
+// The About window on its own: its look, and every way of closing it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+#include <ostream>
+
+#include "aboutwindow.h"
+
+namespace korvan {
+namespace {
+
+QRect Centred(QSize size) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return {QPoint(screen.x() + (screen.width() - size.width()) / 2,
+                   screen.y() + (screen.height() - size.height()) / 2),
+            size};
+}
+
+TEST(AboutWindowTest, OpensCentredWithItsPanelTitleAndOkButton) {
+    auto* about = new AboutWindow;
+    about->Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+
+    EXPECT_EQ(about->frameGeometry(), Centred({640, 480}));
+    EXPECT_EQ(about->palette().color(QPalette::Window), QColor(128, 128, 128));
+
+    auto* panel = about->findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->geometry(), QRect(32, 105, 569, 289));
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0, 128, 128));
+
+    auto* title = about->findChild<QLabel*>(QStringLiteral("Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("KORVAN - 1.31"));
+    EXPECT_EQ(title->geometry(), QRect(8, 8, 617, 25));
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(title->font().pointSizeF(), 13.5);
+
+    auto* ok = about->findChild<QPushButton*>(QStringLiteral("Quit"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(ok->geometry(), QRect(536, 408, 65, 33));
+    EXPECT_TRUE(ok->font().bold());
+    EXPECT_EQ(ok->font().pointSizeF(), 9.75);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ok->hasFocus(); }));
+    delete about;
+}
+
+struct CloseCase {
+    const char* name;
+    std::function<void(AboutWindow&)> close;
+};
+void PrintTo(const CloseCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class AboutWindowCloseTest : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(AboutWindowCloseTest, ClosingDeletesTheWindow) {
+    QPointer<AboutWindow> about = new AboutWindow;
+    about->Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+
+    GetParam().close(*about);
+
+    // Deleted, not hidden: nothing of it can keep the program running.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AboutWindowCloseTest,
+    testing::Values(
+        CloseCase{"OkClicked",
+                  [](AboutWindow& w) {
+                      QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Quit")),
+                                        Qt::LeftButton);
+                  }},
+        CloseCase{"AltO", [](AboutWindow& w) { QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier); }},
+        CloseCase{"Enter", [](AboutWindow& w) { QTest::keyClick(&w, Qt::Key_Return); }},
+        CloseCase{"Escape", [](AboutWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        CloseCase{"CloseBox", [](AboutWindow& w) { w.close(); }}),
+    [](const testing::TestParamInfo<CloseCase>& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace korvan

@@ -1,0 +1,45 @@
+#pragma once
+// Opens the extension dialog and the About window for the main window. A child of the main
+// window; the windows it opens are top-level windows of their own and outlive it.
+
+#include <QObject>
+#include <QPointer>
+#include <chrono>
+
+#include "runprogress.h"
+
+class QWidget;
+
+namespace korvan {
+
+class AboutWindow;
+class Extension;
+class RenameHost;
+class SelectForm;
+
+class DialogOpener : public QObject {
+    Q_OBJECT
+
+  public:
+    // Connects the form's RENAME and ABOUT requests to the openers.
+    static DialogOpener* Attach(
+        SelectForm& form, std::chrono::milliseconds progressAfter = RunProgress::DefaultShowAfter);
+
+    DialogOpener(QWidget& window, RenameHost& host, std::chrono::milliseconds progressAfter);
+
+    // A fresh dialog starts with "*"; an open one keeps its text and comes to the front.
+    void OpenExtension();
+    // Reuses the open About window.
+    void OpenAbout();
+
+    Extension* extension() const { return extension_; }
+    AboutWindow* aboutWindow() const { return about_; }
+
+  private:
+    RenameHost& host_;
+    std::chrono::milliseconds progressAfter_;
+    QPointer<Extension> extension_;  // null once it has closed
+    QPointer<AboutWindow> about_;
+};
+
+}  // namespace korvan
