@@ -1,8 +1,11 @@
 #pragma once
 // The message box over QMessageBox.
 
+#include <memory>
+
 #include "messagebox.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace korvan {
@@ -15,5 +18,10 @@ class QtMessageBox : public MessageBox {
   private:
     QWidget* parent_;  // the window the box is modal over; may be null
 };
+
+// The box Warn shows, not yet shown: warning icon, one OK button, title and text decoded from
+// UTF-8 and shown as plain text, modal to the whole program.
+std::unique_ptr<QMessageBox> BuildWarning(QWidget* parent, std::string_view title,
+                                          std::string_view text);
 
 }  // namespace korvan

@@ -1,0 +1,95 @@
+#include "qtmessagebox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace korvan {
+namespace {
+
+TEST(QtMessageBoxTest, BuildsAWarningWithOneOkButton) {
+    struct Case {
+        const char* name;
+        std::string_view title;
+        std::string_view text;
+        QString shownTitle;
+        QString shownText;
+    };
+    const Case cases[] = {
+        {"blanks and bare CRs kept", "          INVALID", "    ERROR\r\r    change it!   ",
+         "          INVALID", "    ERROR\r\r    change it!   "},
+        {"UTF-8 and markup as text", "DISK ERROR", "caf\xc3\xa9 <b>bold</b>", "DISK ERROR",
+         QString::fromUtf8("caf\xc3\xa9 <b>bold</b>")},
+        {"invalid UTF-8 shown replaced", "T", "a\xff", "T", QStringLiteral("a\uFFFD")},
+    };
+    QWidget parent;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QMessageBox> box = BuildWarning(&parent, c.title, c.text);
+        EXPECT_EQ(box->windowTitle(), c.shownTitle);
+        EXPECT_EQ(box->text(), c.shownText);
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(box->parentWidget(), &parent);
+        ASSERT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->standardButton(box->buttons().front()), QMessageBox::Ok);
+    }
+}
+
+// The box shows the texts as they are, so a bare CR has to break the line by itself.
+TEST(QtMessageBoxTest, BareCarriageReturnBreaksTheLine) {
+    const auto labelHeight = [](std::string_view text) {
+        const std::unique_ptr<QMessageBox> box = BuildWarning(nullptr, "T", text);
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        return label == nullptr ? -1 : label->sizeHint().height();
+    };
+    const int oneLine = labelHeight("first second");
+    ASSERT_GT(oneLine, 0);
+    EXPECT_EQ(labelHeight("first\rsecond"), labelHeight("first\nsecond"));
+    EXPECT_GT(labelHeight("first\rsecond"), oneLine);
+    EXPECT_EQ(labelHeight("first\r\rsecond"), labelHeight("first\n\nsecond"));
+}
+
+TEST(QtMessageBoxTest, WarnReturnsHoweverTheBoxIsClosed) {
+    const std::pair<const char*, std::function<void(QWidget*)>> closers[] = {
+        {"OK clicked",
+         [](QWidget* box) {
+             if (auto* ok = box->findChild<QPushButton*>()) {
+                 ok->click();
+             }
+         }},
+        {"Enter", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }},
+        {"Esc", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); }},
+        {"window closed", [](QWidget* box) { box->close(); }},
+    };
+    for (const auto& [name, close] : closers) {
+        SCOPED_TRACE(name);
+        bool closedByUs = false;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&, closeBox = close] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                closedByUs = true;
+                closeBox(box);
+                // Should that closing not end the box, nothing waits for long.
+                QTimer::singleShot(2000, box, &QWidget::hide);
+            }
+        });
+        timer.start();
+        QtMessageBox box;
+        box.Warn("DISK ERROR", "Disk is full.");
+        timer.stop();
+        EXPECT_TRUE(closedByUs);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace korvan
