@@ -1,0 +1,102 @@
+#include "naturalorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace korvan {
+namespace {
+
+struct OrderCase {
+    const char* name;
+    std::string less;
+    std::string greater;
+};
+
+class NaturalOrderTest : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(NaturalOrderTest, OrdersThePair) {
+    const OrderCase& c = GetParam();
+    EXPECT_LT(NaturalCompare(c.less, c.greater), 0);
+    EXPECT_GT(NaturalCompare(c.greater, c.less), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NaturalOrderTest,
+    testing::Values(OrderCase{"DigitsByValue", "IMG2.jpg", "IMG10.jpg"},
+                    OrderCase{"DigitsByValueInTheMiddle", "a9b", "a10a"},
+                    OrderCase{"ValueBeforeLetters", "x2", "X10"},
+                    OrderCase{"CaseFoldedBeforeLaterLetters", "apple", "Banana"},
+                    OrderCase{"UpperBeforeLowerOnATie", "ABC", "abc"},
+                    OrderCase{"PrefixFirst", "file", "file1"},
+                    OrderCase{"FewerLeadingZerosFirst", "a1", "a01"},
+                    OrderCase{"LaterCharactersBeforeLeadingZeros", "a01b", "a1c"},
+                    OrderCase{"LongRunsWithoutOverflow", "n99999999999999999999998",
+                              "n99999999999999999999999"},
+                    OrderCase{"ManyDigitsAfterFew", "n9", "n00000000000000000000010"},
+                    OrderCase{"PunctuationBeforeDigits", "a-b", "a1"},
+                    OrderCase{"DigitsBeforeLetters", "a1", "aa"},
+                    OrderCase{"NonAsciiAfterAscii", "zeta", "\xc3\xa9t\xc3\xa9"},
+                    OrderCase{"ZeroBeforeOne", "0", "1"}),
+    [](const testing::TestParamInfo<OrderCase>& row) { return std::string(row.param.name); });
+
+TEST(NaturalOrder, OnlyIdenticalNamesCompareEqual) {
+    EXPECT_EQ(NaturalCompare("Photo 12.JPG", "Photo 12.JPG"), 0);
+    EXPECT_EQ(NaturalCompare("", ""), 0);
+    EXPECT_LT(NaturalCompare("", "a"), 0);
+    EXPECT_NE(NaturalCompare("a\xff", "a\xfe"), 0);
+}
+
+// Names built from a few letters, digits with leading zeros and bytes that are not UTF-8, so
+// that ties on value and case are common.
+std::vector<std::string> RandomNames(std::size_t count) {
+    static const char alphabet[] = {'a', 'A', 'b', 'B', '0', '0',    '1',
+                                    '2', '9', '.', '-', ' ', '\x80', '\xff'};
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<std::size_t> length(0, 6);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof(alphabet) - 1);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string name;
+        for (std::size_t n = length(random); n > 0; --n) {
+            name.push_back(alphabet[pick(random)]);
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+TEST(NaturalOrder, IsAStrictWeakOrderOnRandomNames) {
+    const std::vector<std::string> names = RandomNames(120);
+    for (const std::string& a : names) {
+        EXPECT_FALSE(NaturalLess()(a, a)) << a;
+        for (const std::string& b : names) {
+            const int ab = NaturalCompare(a, b);
+            ASSERT_EQ(ab, -NaturalCompare(b, a)) << a << " / " << b;
+            ASSERT_EQ(ab == 0, a == b) << a << " / " << b;
+            if (ab >= 0) {
+                continue;
+            }
+            for (const std::string& c : names) {
+                if (NaturalCompare(b, c) < 0) {
+                    ASSERT_LT(NaturalCompare(a, c), 0) << a << " / " << b << " / " << c;
+                }
+            }
+        }
+    }
+}
+
+TEST(NaturalOrder, SortsAListing) {
+    std::vector<std::string> names = {"img10.png", "IMG2.png", "img1.png", "Img02.png",
+                                      "a.txt",     "B.txt",    "readme"};
+    std::sort(names.begin(), names.end(), NaturalLess());
+    const std::vector<std::string> expected = {"a.txt",     "B.txt",     "img1.png", "IMG2.png",
+                                               "Img02.png", "img10.png", "readme"};
+    EXPECT_EQ(names, expected);
+}
+
+}  // namespace
+}  // namespace korvan
