@@ -1,9 +1,10 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "selectform.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.show();
+    auto* window = new korvan::SelectForm();
+    window->ShowCentred();
     return app.exec();
 }

@@ -1,0 +1,488 @@
+#include "selectform.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <filesystem>
+#include <span>
+
+#include "backgroundpicture.h"
+#include "footerlabel.h"
+#include "helptext.h"
+#include "naming.h"
+#include "posixfilesystem.h"
+#include "qtmessagebox.h"
+#include "toprowcoupling.h"
+
+namespace korvan {
+
+namespace {
+
+// Footer texts by control.
+enum Help : int {
+    HelpDrive = 1,
+    HelpDirectory = 2,
+    HelpFiles = 3,
+    HelpQuit = 4,
+    HelpFilter = 5,
+    HelpPrefix = 6,
+    HelpStart = 7,
+    HelpIncrement = 8,
+    HelpSelect = 9,
+    HelpUnselect = 10,
+    HelpNumbers = 11,
+    HelpRenameList = 12,
+    HelpRename = 13,
+    HelpFooter = 14,
+    NoHelp = -1,
+};
+
+constexpr int FooterLineHeight = 13;
+const QColor WindowColour(128, 128, 128);
+
+// Arial is Liberation Sans here (same metrics); it is also the nearest to the old dialog font.
+QFont WindowFont(qreal points, bool bold) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QIcon PencilIcon() {
+    // Rendered per size from the vector file, so 16 and 32 pixels are drawn, not scaled.
+    QSvgRenderer renderer(QStringLiteral(":/assets/korvan.svg"));
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter, QRectF(0, 0, size, size));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+std::unique_ptr<FileSystem> OwnFileSystem(const SelectFormServices& services) {
+    if (services.fileSystem != nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<PosixFileSystem>();
+}
+
+std::string WorkingDirectory(const SelectFormServices& services) {
+    if (services.workingDirectory) {
+        return *services.workingDirectory;
+    }
+    std::error_code error;
+    std::string path = std::filesystem::current_path(error).native();
+    return error ? std::string("/") : path;
+}
+
+template <class Widget>
+Widget* Place(QWidget* parent, int left, int top, int width, int height) {
+    auto* widget = new Widget(parent);
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QListView* PlaceList(QWidget* parent, int left, int top, int width, int height,
+                     QAbstractItemView::SelectionMode mode) {
+    auto* view = Place<QListView>(parent, left, top, width, height);
+    view->setSelectionMode(mode);
+    view->setUniformItemSizes(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->viewport()->setMouseTracking(true);
+    return view;
+}
+
+QPushButton* PlaceButton(QWidget* parent, const QString& caption, const QFont& font, int left,
+                         int top, int width, int height) {
+    auto* button = Place<QPushButton>(parent, left, top, width, height);
+    button->setText(caption);
+    button->setFont(font);
+    button->setAutoDefault(false);
+    button->setMouseTracking(true);
+    return button;
+}
+
+QLineEdit* PlaceBox(QWidget* parent, const QString& text, int left, int top, int width,
+                    int height) {
+    auto* box = Place<QLineEdit>(parent, left, top, width, height);
+    box->setText(text);
+    box->setMouseTracking(true);
+    return box;
+}
+
+int TextFor(const std::vector<std::pair<const QObject*, int>>& table, const QObject* watched) {
+    for (const auto& [object, index] : table) {
+        if (object == watched) {
+            return index;
+        }
+    }
+    return NoHelp;
+}
+
+}  // namespace
+
+SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
+    : QWidget(parent),
+      ownFileSystem_(OwnFileSystem(services)),
+      ownMessageBox_(services.messageBox ? nullptr : std::make_unique<QtMessageBox>(this)),
+      fileSystem_(services.fileSystem ? *services.fileSystem : *ownFileSystem_),
+      messageBox_(services.messageBox ? *services.messageBox : *ownMessageBox_),
+      browser_(services.volumes ? std::move(*services.volumes) : MountedVolumes(),
+               WorkingDirectory(services), messageBox_),
+      renameList_(*browser_.nameListModel(), *browser_.nameListSelection(), messageBox_) {
+    setWindowTitle(QStringLiteral("Korvan 1.33d"));
+    setWindowIcon(PencilIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(ClientWidth, ClientHeight);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(WindowFont(8.25, false));
+
+    CreateControls();
+    SetTabOrder();
+    DescribeControls();
+    WireEvents();
+
+    // Set-up at creation.
+    Renomear_->setEnabled(false);
+    FinalPreffix_->setText(QStringLiteral("UNTITLED"));
+    StNumber_->setText(QStringLiteral("0001"));
+    IncrementValue_->setText(QStringLiteral("0001"));
+    Drive1_->setFocus();
+}
+
+SelectForm::~SelectForm() {
+    // The controls go first, while the lists they show and the handlers they call still exist.
+    delete coupling_;
+    const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* control : controls) {
+        control->removeEventFilter(this);
+    }
+    qDeleteAll(controls);
+}
+
+void SelectForm::CreateControls() {
+    const QFont buttonFont = WindowFont(9.75, false);
+    const QFont boldButtonFont = WindowFont(9.75, true);
+
+    // Created from back to front: the picture behind everything, the footer behind ABOUT.
+    Image1_ = new BackgroundPicture(QStringLiteral(":/assets/background.svg"), this);
+    Image1_->setGeometry(0, 0, 632, 448);
+
+    Rodape_ = new FooterLabel(FooterLineHeight, this);
+    Rodape_->setGeometry(16, 392, 610, FooterLineHeight);
+    Rodape_->setFont(WindowFont(8.25, true));
+    Rodape_->setAutoFillBackground(true);
+    Rodape_->setBackgroundRole(QPalette::Base);
+    Rodape_->setForegroundRole(QPalette::Text);
+
+    RenFiles_ = PlaceList(this, 464, 88, 153, 264, QAbstractItemView::ExtendedSelection);
+    About_ = PlaceButton(this, QStringLiteral("&ABOUT THE PROGRAM"), WindowFont(12, false), 16, 416,
+                         609, 25);
+    Dir1_ = PlaceList(this, 24, 96, 185, 137, QAbstractItemView::SingleSelection);
+    Cancelar_ = PlaceButton(this, QStringLiteral("&QUIT"), buttonFont, 224, 360, 161, 25);
+    Renomear_ =
+        PlaceButton(this, QStringLiteral("&RENAME"), WindowFont(12, true), 224, 304, 161, 49);
+    Desmarcar_ =
+        PlaceButton(this, QStringLiteral("<< &UNSELECT <<"), boldButtonFont, 224, 272, 161, 25);
+    List1_ = PlaceList(this, 400, 88, 57, 264, QAbstractItemView::SingleSelection);
+    Accept_ = PlaceButton(this, QStringLiteral(">> &SELECT >>"), boldButtonFont, 224, 248, 161, 25);
+    NameList_ = PlaceList(this, 24, 232, 185, 134, QAbstractItemView::ExtendedSelection);
+    FiltSt_ = PlaceBox(this, QStringLiteral("*.*"), 264, 64, 105, 19);
+    IncrementValue_ = PlaceBox(this, QString(), 248, 216, 121, 19);
+    StNumber_ = PlaceBox(this, QStringLiteral("0001"), 248, 176, 121, 19);
+    FinalPreffix_ = PlaceBox(this, QStringLiteral("UNTITLED"), 248, 136, 121, 19);
+    Drive1_ = Place<QComboBox>(this, 24, 72, 185, 21);
+
+    Drive1_->setModel(browser_.drive1Model());
+    Drive1_->setCurrentIndex(browser_.currentDrive());
+    Dir1_->setModel(browser_.dir1Model());
+    NameList_->setModel(browser_.nameListModel());
+    NameList_->setSelectionModel(browser_.nameListSelection());
+    RenFiles_->setModel(renameList_.renFilesModel());
+    RenFiles_->setSelectionModel(renameList_.renFilesSelection());
+    List1_->setModel(renameList_.list1Model());
+    ShowCurrentDirectory();
+}
+
+void SelectForm::SetTabOrder() {
+    const QWidget* const order[] = {
+        Drive1_, Dir1_,      NameList_, FiltSt_,   FinalPreffix_, StNumber_, IncrementValue_,
+        Accept_, Desmarcar_, Renomear_, Cancelar_, About_,        List1_,    RenFiles_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    }
+}
+
+void SelectForm::DescribeControls() {
+    // The headings and field names are painted into the picture; these say the same to a screen
+    // reader.
+    const auto describe = [](QWidget* control, const QString& name, int help) {
+        control->setAccessibleName(name);
+        if (help != NoHelp) {
+            control->setAccessibleDescription(QString::fromLatin1(HelpText(help)));
+        }
+    };
+    describe(Drive1_, QStringLiteral("source drive"), HelpDrive);
+    describe(Dir1_, QStringLiteral("source directory"), HelpDirectory);
+    describe(NameList_, QStringLiteral("source files"), HelpFiles);
+    describe(FiltSt_, QStringLiteral("filter"), HelpFilter);
+    describe(FinalPreffix_, QStringLiteral("prefix"), HelpPrefix);
+    describe(StNumber_, QStringLiteral("starting number"), HelpStart);
+    describe(IncrementValue_, QStringLiteral("increment"), HelpIncrement);
+    describe(Accept_, QStringLiteral("select"), HelpSelect);
+    describe(Desmarcar_, QStringLiteral("unselect"), HelpUnselect);
+    describe(Renomear_, QStringLiteral("rename"), HelpRename);
+    describe(Cancelar_, QStringLiteral("quit"), HelpQuit);
+    describe(About_, QStringLiteral("about the program"), NoHelp);
+    describe(List1_, QStringLiteral("target numbers"), HelpNumbers);
+    describe(RenFiles_, QStringLiteral("target files"), HelpRenameList);
+    describe(Rodape_, QStringLiteral("help"), HelpFooter);
+    describe(Image1_, QStringLiteral("KORVAN 1.33"), NoHelp);
+}
+
+void SelectForm::WatchForHelp(QWidget* control, QWidget* mouseArea, int focusText, int moveText) {
+    control->installEventFilter(this);
+    if (focusText != NoHelp) {
+        focusText_.emplace_back(control, focusText);
+    }
+    if (moveText != NoHelp) {
+        mouseArea->installEventFilter(this);
+        moveText_.emplace_back(mouseArea, moveText);
+    }
+}
+
+void SelectForm::WireEvents() {
+    WatchForHelp(Drive1_, Drive1_, HelpDrive, NoHelp);
+    WatchForHelp(Dir1_, Dir1_->viewport(), HelpDirectory, HelpDirectory);
+    WatchForHelp(NameList_, NameList_->viewport(), HelpFiles, HelpFiles);
+    WatchForHelp(Cancelar_, Cancelar_, HelpQuit, HelpQuit);
+    WatchForHelp(FiltSt_, FiltSt_, HelpFilter, HelpFilter);
+    WatchForHelp(FinalPreffix_, FinalPreffix_, HelpPrefix, HelpPrefix);
+    WatchForHelp(StNumber_, StNumber_, HelpStart, HelpStart);
+    WatchForHelp(IncrementValue_, IncrementValue_, HelpIncrement, HelpIncrement);
+    WatchForHelp(Accept_, Accept_, HelpSelect, HelpSelect);
+    WatchForHelp(Desmarcar_, Desmarcar_, HelpUnselect, HelpUnselect);
+    WatchForHelp(List1_, List1_->viewport(), NoHelp, HelpNumbers);
+    WatchForHelp(RenFiles_, RenFiles_->viewport(), HelpRenameList, HelpRenameList);
+    WatchForHelp(Renomear_, Renomear_, HelpRename, HelpRename);
+    Rodape_->installEventFilter(this);
+
+    browser_.setFilterSource([this] { return FiltSt_->text(); });
+    renameList_.setNumberTexts([this] { return StNumber_->text(); },
+                               [this] { return IncrementValue_->text(); });
+    renameList_.setPointerWindow(this);
+    connect(&browser_, &SourceBrowser::listingRead, &renameList_, &RenameList::Clear);
+    connect(&browser_, &SourceBrowser::currentDriveChanged, Drive1_, &QComboBox::setCurrentIndex);
+    connect(&browser_, &SourceBrowser::directoryChanged, this, &SelectForm::ShowCurrentDirectory);
+    connect(&renameList_, &RenameList::renameEnabledChanged, Renomear_, &QPushButton::setEnabled);
+
+    connect(Drive1_, &QComboBox::activated, this, [this](int index) {
+        if (index != browser_.currentDrive()) {
+            browser_.DriveChange(index);
+        }
+    });
+    connect(Dir1_, &QListView::doubleClicked, this,
+            [this](const QModelIndex& index) { browser_.ActivateDirectory(index.row()); });
+    connect(NameList_, &QListView::doubleClicked, this, [this] { AddToRenlist(false); });
+    connect(RenFiles_, &QListView::doubleClicked, this, [this] { EraseFromRenlist(false); });
+    coupling_ = new TopRowCoupling(List1_, RenFiles_, this);
+
+    connect(Renomear_, &QPushButton::clicked, this, &SelectForm::renameRequested);
+    connect(About_, &QPushButton::clicked, this, &SelectForm::aboutRequested);
+    connect(Cancelar_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool SelectForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::FocusIn: {
+            // Only a control that newly gets the focus explains itself, not one that keeps it
+            // while its window or its drop-down comes and goes.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            const int text = TextFor(focusText_, watched);
+            if (text != NoHelp && reason != Qt::ActiveWindowFocusReason &&
+                reason != Qt::PopupFocusReason) {
+                ImprimaRodape(text);
+            }
+            break;
+        }
+        case QEvent::MouseMove: {
+            const int text = TextFor(moveText_, watched);
+            if (text != NoHelp && static_cast<QWidget*>(watched)->isEnabled()) {
+                ImprimaRodape(text);
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            if (watched == Rodape_) {
+                ImprimaRodape(HelpFooter);
+            }
+            break;
+        case QEvent::MouseButtonRelease: {
+            // SELECT and UNSELECT act on the release of any button, and only on it.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool shiftDown = mouse->modifiers().testFlag(Qt::ShiftModifier);
+            if (watched == Accept_) {
+                AddToRenlist(shiftDown);
+            } else if (watched == Desmarcar_) {
+                EraseFromRenlist(shiftDown);
+            } else if (watched == FiltSt_ && mouse->button() == Qt::LeftButton &&
+                       FiltSt_->rect().contains(mouse->position().toPoint())) {
+                ReadDirectory();
+            }
+            break;
+        }
+        case QEvent::KeyPress:
+            if (watched == Dir1_ && static_cast<QKeyEvent*>(event)->text() == QLatin1String(" ")) {
+                // The list still gets the key afterwards.
+                const QModelIndex highlighted = Dir1_->currentIndex();
+                browser_.SpaceInDir1(highlighted.isValid() ? highlighted.row()
+                                                           : browser_.dir1Model()->currentRow());
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SelectForm::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            close();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            PressEnter();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void SelectForm::PressEnter() {
+    // A focused button answers Enter itself; SELECT and UNSELECT do nothing from the keyboard.
+    // Everywhere else Enter is RENAME's, which does nothing while it is disabled.
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+        if (button != Accept_ && button != Desmarcar_) {
+            button->click();
+        }
+        return;
+    }
+    Renomear_->click();
+}
+
+void SelectForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        // The focus starts in the drive list; its text is there from the first moment, whether
+        // or not the window is active yet.
+        if (focusWidget() == Drive1_) {
+            ImprimaRodape(HelpDrive);
+        }
+    }
+}
+
+void SelectForm::paintEvent(QPaintEvent* /*event*/) {
+    // The window's own colour shows only where the picture ends.
+    QPainter painter(this);
+    painter.fillRect(rect(), WindowColour);
+}
+
+void SelectForm::ShowCentred() {
+    const QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (target != nullptr) {
+        const QRect area = target->geometry();
+        const QSize outer = frameGeometry().size();
+        move(area.x() + (area.width() - outer.width()) / 2,
+             area.y() + (area.height() - outer.height()) / 2);
+    }
+    show();
+}
+
+void SelectForm::ShowCurrentDirectory() {
+    const int row = browser_.dir1Model()->currentRow();
+    if (row >= 0) {
+        const QModelIndex current = browser_.dir1Model()->index(row);
+        Dir1_->setCurrentIndex(current);
+        Dir1_->scrollTo(current);
+    }
+}
+
+std::int64_t SelectForm::Confere() const {
+    return renameList_.Confere();
+}
+
+void SelectForm::AddToRenlist(bool ShiftDown) {
+    renameList_.AddToRenlist(ShiftDown);
+}
+
+void SelectForm::EraseFromRenlist(bool ShiftDown) {
+    renameList_.EraseFromRenlist(ShiftDown);
+}
+
+void SelectForm::IncrementError() {
+    korvan::IncrementError(messageBox_);
+}
+
+std::string SelectForm::ExtractExtension(std::string_view Value) const {
+    return korvan::ExtractExtension(Value);
+}
+
+void SelectForm::ReadDirectory() {
+    browser_.ReadDirectory();
+}
+
+RenameOutcome SelectForm::RenameIt(const std::string& extensionRule, RenameProgress* progress) {
+    RenameJob job;
+    job.directory = browser_.directoryPath();
+    job.entries = std::span<const std::string>(renameList_.entries());
+    job.prefix = FinalPreffix_->text().toStdString();
+    job.startText = StNumber_->text().toStdString();
+    job.incrementText = IncrementValue_->text().toStdString();
+    job.extensionRule = extensionRule;
+    return korvan::RenameIt(job, fileSystem_, messageBox_, progress);
+}
+
+void SelectForm::ImprimaRodape(int Index) {
+    Rodape_->ShowText(QString::fromLatin1(HelpText(Index)));
+}
+
+void SelectForm::RedrawNumbers() {
+    renameList_.RedrawNumbers();
+}
+
+bool SelectForm::ExistentOnList2(int a) const {
+    return renameList_.ExistentOnList2(a);
+}
+
+void SelectForm::AddIt(int a) {
+    renameList_.AddIt(a);
+}
+
+void SelectForm::Dir1_Change() {
+    browser_.Dir1_Change();
+}
+
+QString SelectForm::incrementText() const {
+    return IncrementValue_->text();
+}
+
+}  // namespace korvan

@@ -1,0 +1,161 @@
+#pragma once
+// SelectForm, Korvan's main window.
+//
+// The window is made of the source browser (SourceBrowser: Drive1, Dir1, NameList and the filter
+// box FiltSt), the rename list (RenameList: RenFiles and its number column List1, kept scrolled
+// together by TopRowCoupling), the three parameter boxes, the buttons, the help footer Rodape
+// (FooterLabel, texts from HelpText) and the painted background Image1 (BackgroundPicture), which
+// carries every heading and field name. SelectForm lays them out, routes each control event to
+// the operation that handles it and offers those operations under their own names. The engine
+// (engine/) composes the new names and renames; SelectForm hands it the rename list, the boxes
+// and NameList's directory. The extension dialog (ui/dialogs/) reaches the window only through
+// RenameHost; it is opened on renameRequested(), the About window on aboutRequested().
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "filesystem.h"
+#include "messagebox.h"
+#include "renamehost.h"
+#include "renamelist.h"
+#include "renamerun.h"
+#include "sourcebrowser.h"
+#include "volumes.h"
+
+class QComboBox;
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+namespace korvan {
+
+class BackgroundPicture;
+class FooterLabel;
+class TopRowCoupling;
+
+// What the window works with. Anything left empty is the real thing: the POSIX file system,
+// message boxes over the window, this machine's volumes, the process's working directory.
+struct SelectFormServices {
+    FileSystem* fileSystem = nullptr;  // not owned; must outlive the window
+    MessageBox* messageBox = nullptr;  // not owned; must outlive the window
+    std::optional<std::vector<Volume>> volumes;
+    std::optional<std::string> workingDirectory;  // absolute, as bytes
+};
+
+class SelectForm : public QWidget, public RenameHost {
+    Q_OBJECT
+
+  public:
+    static constexpr int ClientWidth = 634;
+    static constexpr int ClientHeight = 447;
+
+    explicit SelectForm(SelectFormServices services = {}, QWidget* parent = nullptr);
+    ~SelectForm() override;
+
+    // Centres the window on its screen by its outer size and shows it.
+    void ShowCentred();
+
+    // The window's operations, as the handlers and the extension dialog call them.
+    std::int64_t Confere() const override;
+    void AddToRenlist(bool ShiftDown);
+    void EraseFromRenlist(bool ShiftDown);
+    void IncrementError() override;
+    std::string ExtractExtension(std::string_view Value) const;
+    void ReadDirectory() override;
+    // Renames the rename list in NameList's directory with the boxes' prefix, start and
+    // increment and the given extension rule.
+    RenameOutcome RenameIt(const std::string& extensionRule, RenameProgress* progress) override;
+    void ImprimaRodape(int Index);
+    void RedrawNumbers();
+    bool ExistentOnList2(int a) const;
+    void AddIt(int a);
+    void Dir1_Change();
+
+    // RenameHost
+    QWidget* hostWindow() override { return this; }
+    QString incrementText() const override;
+    MessageBox& messageBox() override { return messageBox_; }
+
+    // The controls, for the dialogs and the tests.
+    QComboBox* drive1() const { return Drive1_; }
+    QListView* dir1() const { return Dir1_; }
+    QListView* nameList() const { return NameList_; }
+    QLineEdit* filtSt() const { return FiltSt_; }
+    QLineEdit* finalPreffix() const { return FinalPreffix_; }
+    QLineEdit* stNumber() const { return StNumber_; }
+    QLineEdit* incrementValue() const { return IncrementValue_; }
+    QPushButton* accept() const { return Accept_; }
+    QPushButton* desmarcar() const { return Desmarcar_; }
+    QPushButton* renomear() const { return Renomear_; }
+    QPushButton* cancelar() const { return Cancelar_; }
+    QPushButton* about() const { return About_; }
+    QListView* list1() const { return List1_; }
+    QListView* renFiles() const { return RenFiles_; }
+    FooterLabel* rodape() const { return Rodape_; }
+    BackgroundPicture* image1() const { return Image1_; }
+
+    SourceBrowser& browser() { return browser_; }
+    RenameList& renameList() { return renameList_; }
+
+  signals:
+    // RENAME clicked, Enter with RENAME enabled, or Alt+R.
+    void renameRequested();
+    // ABOUT clicked or Alt+A.
+    void aboutRequested();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void CreateControls();
+    void SetTabOrder();
+    void DescribeControls();
+    void WireEvents();
+    void WatchForHelp(QWidget* control, QWidget* mouseArea, int focusText, int moveText);
+    void PressEnter();
+    void ShowCurrentDirectory();
+
+    std::unique_ptr<FileSystem> ownFileSystem_;
+    std::unique_ptr<MessageBox> ownMessageBox_;
+    FileSystem& fileSystem_;
+    MessageBox& messageBox_;
+    SourceBrowser browser_;
+    RenameList renameList_;
+
+    // Children of the window, in stacking order: the picture at the back, the footer behind
+    // ABOUT.
+    BackgroundPicture* Image1_ = nullptr;
+    FooterLabel* Rodape_ = nullptr;
+    QListView* RenFiles_ = nullptr;
+    QPushButton* About_ = nullptr;
+    QListView* Dir1_ = nullptr;
+    QPushButton* Cancelar_ = nullptr;
+    QPushButton* Renomear_ = nullptr;
+    QPushButton* Desmarcar_ = nullptr;
+    QListView* List1_ = nullptr;
+    QPushButton* Accept_ = nullptr;
+    QListView* NameList_ = nullptr;
+    QLineEdit* FiltSt_ = nullptr;
+    QLineEdit* IncrementValue_ = nullptr;
+    QLineEdit* StNumber_ = nullptr;
+    QLineEdit* FinalPreffix_ = nullptr;
+    QComboBox* Drive1_ = nullptr;
+    TopRowCoupling* coupling_ = nullptr;
+
+    // Footer text for each watched object: the control for focus, its mouse area for moves.
+    std::vector<std::pair<const QObject*, int>> focusText_;
+    std::vector<std::pair<const QObject*, int>> moveText_;
+    bool shownOnce_ = false;
+};
+
+}  // namespace korvan
