@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QIcon>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "directorylistmodel.h"
+#include "modelcheck.h"
+#include "namelistmodel.h"
+#include "naming.h"
+#include "numberlistmodel.h"
+#include "volumelistmodel.h"
+
+namespace korvan {
+namespace {
+
+using test::ModelCheck;
+
+std::vector<QString> Column(const QAbstractItemModel& model) {
+    std::vector<QString> texts;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        texts.push_back(model.data(model.index(row, 0)).toString());
+    }
+    return texts;
+}
+
+TEST(NameListModel, KeepsBytesAndShowsThemDecoded) {
+    NameListModel model;
+    const ModelCheck check(&model);
+    const std::string invalid = "caf\xe9.txt";  // Latin-1, not UTF-8
+    model.setNames({"a.txt", invalid, "\xc3\xa9t\xc3\xa9.txt"});
+    model.appendNames({"d", "e"});
+    model.removeNames(1, 2);
+    model.appendNames({});
+    model.removeNames(9, 1);
+
+    const std::vector<std::string> expected = {"a.txt", "d", "e"};
+    EXPECT_EQ(model.names(), expected);
+    model.setNames({invalid, "\xc3\xa9t\xc3\xa9.txt"});
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString::fromUtf8("caf\uFFFD.txt"));
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), QString::fromUtf8("\u00e9t\u00e9.txt"));
+    EXPECT_EQ(model.data(model.index(0, 0), NameListModel::NameBytesRole).toByteArray(),
+              QByteArray(invalid.data(), static_cast<qsizetype>(invalid.size())));
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::DecorationRole).isValid());
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_TRUE(ModelCheck::Failures().empty()) << ModelCheck::Failures().front().toStdString();
+}
+
+struct NumbersCase {
+    const char* name;
+    std::string start;
+    std::string increment;
+};
+
+class NumberListModelTest : public testing::TestWithParam<NumbersCase> {};
+
+// The column goes on from where it stopped instead of starting again: whatever the order of
+// growing and shrinking, it must equal a fresh RedrawNumbers of the same length.
+TEST_P(NumberListModelTest, EqualsAFreshRedrawAfterEveryChange) {
+    const NumbersCase& c = GetParam();
+    NumberListModel model;
+    const ModelCheck check(&model);
+    for (const std::size_t count : {3u, 10u, 4u, 0u, 7u, 7u, 12u, 1u}) {
+        model.Redraw(c.start, c.increment, count);
+        ASSERT_EQ(model.numbers(), RedrawNumbers(c.start, c.increment, count)) << count;
+    }
+    EXPECT_TRUE(ModelCheck::Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberListModelTest,
+    testing::Values(NumbersCase{"Defaults", "0001", "0001"}, NumbersCase{"Down", "10", "-3"},
+                    NumbersCase{"Fraction", "0.1", "2.5"}, NumbersCase{"Empty", "", ""},
+                    NumbersCase{"Huge", "1e300", "1e300"}),
+    [](const testing::TestParamInfo<NumbersCase>& row) { return std::string(row.param.name); });
+
+TEST(NumberListModel, NewTextsRebuildEveryRow) {
+    NumberListModel model;
+    model.Redraw("1", "1", 3);
+    model.Redraw("10", "-3", 4);
+    EXPECT_EQ(Column(model), (std::vector<QString>{" 10", " 7", " 4", " 1"}));
+    model.clear();
+    model.Redraw("", "", 2);
+    EXPECT_EQ(Column(model), (std::vector<QString>{" 0", " 0"}));
+}
+
+TEST(DirectoryListModel, ShowsAncestorsThenSubdirectories) {
+    DirectoryListModel model;
+    const ModelCheck check(&model);
+    model.setDirectory("/home/ana", {"Fotos", "m\xfasica"});
+    EXPECT_EQ(Column(model), (std::vector<QString>{"/", "  home", "    ana", "      Fotos",
+                                                   QString::fromUtf8("      m\uFFFDsica")}));
+    EXPECT_EQ(model.currentRow(), 2);
+    EXPECT_EQ(model.currentPath(), "/home/ana");
+    EXPECT_EQ(model.path(0), "/");
+    EXPECT_EQ(model.path(1), "/home");
+    EXPECT_EQ(model.path(4), "/home/ana/m\xfasica");
+    EXPECT_EQ(model.data(model.index(3, 0), DirectoryListModel::DepthRole).toInt(), 3);
+    const QIcon open = qvariant_cast<QIcon>(model.data(model.index(2, 0), Qt::DecorationRole));
+    const QIcon closed = qvariant_cast<QIcon>(model.data(model.index(3, 0), Qt::DecorationRole));
+    EXPECT_FALSE(open.isNull());
+    EXPECT_FALSE(closed.isNull());
+
+    model.setDirectory("/", {"bin", "home"});
+    EXPECT_EQ(Column(model), (std::vector<QString>{"/", "  bin", "  home"}));
+    EXPECT_EQ(model.currentRow(), 0);
+    EXPECT_EQ(model.path(2), "/home");
+    EXPECT_TRUE(ModelCheck::Failures().empty());
+}
+
+TEST(VolumeListModel, ShowsMountPoints) {
+    VolumeListModel model({{"/", "/dev/sda1", "ext4"}, {"/media/usb", "/dev/sdb1", "vfat"}});
+    const ModelCheck check(&model);
+    EXPECT_EQ(Column(model), (std::vector<QString>{"/", "/media/usb"}));
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::ToolTipRole).toString(),
+              QString("/dev/sdb1 (vfat)"));
+    EXPECT_TRUE(ModelCheck::Failures().empty());
+}
+
+}  // namespace
+}  // namespace korvan
