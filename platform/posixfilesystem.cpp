@@ -101,9 +101,10 @@ class PosixRenameDirectory : public RenameDirectory {
     FsError RenameByLink(const char* source, const char* target, int renameError) {
         if (calls_.linkat(fd_, source, fd_, target, 0) != 0) {
             const int error = errno;
-            // EPERM: the source is a directory or the file system has no hard links; no
-            // safe way to rename is left, and renameat2's own answer says more.
-            if (error == EPERM && renameError != 0) {
+            // The source is a directory or the file system has no hard links: no safe way
+            // to rename is left, and renameat2's own answer says more.
+            const bool cannotLink = error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+            if (cannotLink && renameError != 0) {
                 return Failure(ErrorNumberForRename(renameError, true), renameError);
             }
             return RenameFailure(error, source);

@@ -196,17 +196,23 @@ TEST_F(PosixFileSystemTest, FallbackThatCannotLinkReportsTheRenameError) {
         const char* name;
         std::string source;
         int renameError;
+        int linkError;  // 0: the real answer
         int number;
     };
     const Case cases[] = {
         // A directory cannot be linked; nothing safe is left to try.
-        {"directory, flag refused", "dir", EINVAL, ErrBadFileName},
-        {"directory, no renameat2", "dir", ENOSYS, ErrInternal},
+        {"directory, flag refused", "dir", EINVAL, 0, ErrBadFileName},
+        {"directory, no renameat2", "dir", ENOSYS, 0, ErrInternal},
+        {"no hard links, flag refused", "a.txt", EINVAL, EOPNOTSUPP, ErrBadFileName},
+        {"no link call, flag refused", "a.txt", EINVAL, ENOSYS, ErrBadFileName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::FaultySystemCalls calls;
         calls.FailOn(Call::Renameat2, 0, c.renameError);
+        if (c.linkError != 0) {
+            calls.FailOn(Call::Linkat, 0, c.linkError);
+        }
         auto directory = Open(calls);
         const FsError error = directory->Rename(c.source, "new");
         EXPECT_EQ(error.number, c.number);
