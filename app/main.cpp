@@ -1,10 +1,25 @@
+// Korvan gives a block of files in one directory new sequential names. It starts with its splash
+// window, which brings up the main window; the program ends when its last window closes.
 #include <QApplication>
+#include <QIcon>
 
+#include "form1.h"
+#include "posixfilesystem.h"
 #include "selectform.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    auto* window = new korvan::SelectForm();
-    window->ShowCentred();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Korvan"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/korvan.svg")));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    korvan::PosixFileSystem fileSystem;
+    auto* splash = new korvan::Form1([&fileSystem] {
+        korvan::SelectFormServices services;
+        services.fileSystem = &fileSystem;
+        // The window deletes itself when closed; message boxes come up over it.
+        return new korvan::SelectForm(services);
+    });
+    splash->Start();
+    return QApplication::exec();
 }

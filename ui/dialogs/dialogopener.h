@@ -32,8 +32,8 @@ class DialogOpener : public QObject {
     // Reuses the open About window.
     void OpenAbout();
 
-    Extension* extension() const { return extension_; }
-    AboutWindow* aboutWindow() const { return about_; }
+    Extension* extension() const;  // null while none is open
+    AboutWindow* aboutWindow() const;
 
   private:
     RenameHost& host_;

@@ -65,8 +65,7 @@ void Form1::Timer1_Timer() {
     close();
 
     SelectForm* form = factory();
-    CentreOnScreen(*form);
-    form->show();
+    form->ShowCentred();
     DialogOpener::Attach(*form);
 }
 
