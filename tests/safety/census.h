@@ -1,0 +1,77 @@
+#pragma once
+// What a directory tree holds, name by name, so that a test can compare the whole of it before
+// and after a run: nothing lost, nothing doubled, no content changed.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tempdir.h"
+
+namespace korvan::test {
+
+// Relative path (bytes as stored) -> what is there: a regular file's content, "-> target" for a
+// symbolic link, "<dir>" for a directory.
+using Census = std::map<std::string, std::string>;
+
+inline std::string ReadFile(const std::string& path) {
+    std::string content;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return "<unreadable>";
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
+
+inline Census TakeCensus(const std::string& root) {
+    namespace fs = std::filesystem;
+    Census census;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error)) {
+        const fs::directory_entry& item = *it;
+        const std::string name = fs::relative(item.path(), root).string();
+        if (item.is_symlink()) {
+            census[name] = "-> " + fs::read_symlink(item.path()).string();
+        } else if (item.is_directory()) {
+            census[name] = "<dir>";
+        } else {
+            census[name] = ReadFile(item.path().string());
+        }
+    }
+    EXPECT_FALSE(error) << root << ": " << error.message();
+    return census;
+}
+
+// Writes one regular file per census row whose value is not a link or a directory.
+inline void Populate(const TempDir& dir, const Census& files) {
+    for (const auto& [name, content] : files) {
+        ASSERT_TRUE(dir.Write(name, content)) << name;
+    }
+}
+
+// `census` with each `from` moved to its `to`, content and all.
+inline Census Renamed(Census census,
+                      const std::vector<std::pair<std::string, std::string>>& moves) {
+    for (const auto& [from, to] : moves) {
+        auto node = census.extract(from);
+        EXPECT_FALSE(node.empty()) << from;
+        if (!node.empty()) {
+            node.key() = to;
+            census.insert(std::move(node));
+        }
+    }
+    return census;
+}
+
+}  // namespace korvan::test

@@ -1,0 +1,280 @@
+// Failures of the file system in the middle of a run, injected at the adapter's system calls or
+// made for real on a tmpfs: the message the user sees, RenameOK, and every file still there
+// exactly once with its own content.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "census.h"
+#include "diskerror.h"
+#include "faultysystemcalls.h"
+#include "posixfilesystem.h"
+#include "recordingmessagebox.h"
+#include "renamerun.h"
+#include "tempdir.h"
+
+namespace korvan {
+namespace {
+
+using Call = test::FaultySystemCalls::Call;
+using test::Census;
+
+constexpr std::size_t FileCount = 5;
+
+std::string Source(std::size_t i) {
+    return "f" + std::to_string(i + 1) + ".txt";
+}
+std::string Target(std::size_t i) {
+    return "N" + std::to_string(i + 1) + ".txt";
+}
+
+// Five files f1.txt .. f5.txt, each with its own content, renamed to N1.txt .. N5.txt.
+class RunUnderFaults : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.valid());
+        for (std::size_t i = 0; i < FileCount; ++i) {
+            entries_.push_back(Source(i));
+            before_[Source(i)] = "content of file " + std::to_string(i + 1) + "\n";
+        }
+        test::Populate(dir_, before_);
+        RenameOK = true;
+        ErrNumber = 0;
+    }
+
+    RenameOutcome Run(FileSystem& fs, const std::string& directory) {
+        const RenameJob job{directory, entries_, "N", "1", "1", "*"};
+        return RenameIt(job, fs, box_);
+    }
+
+    // The files before the failing entry carry their new names, the others their old ones.
+    Census RenamedBefore(std::size_t failing) const {
+        std::vector<std::pair<std::string, std::string>> moves;
+        for (std::size_t i = 0; i < failing; ++i) {
+            moves.emplace_back(Source(i), Target(i));
+        }
+        return test::Renamed(before_, moves);
+    }
+
+    // A failure of entry `failing`: shown as a table error when `text` is given, else passed on.
+    void ExpectFailure(const RenameOutcome& outcome, std::size_t failing, int number,
+                       const std::string& text, int systemError) {
+        EXPECT_FALSE(outcome.renameOK);
+        EXPECT_FALSE(RenameOK);
+        EXPECT_EQ(outcome.renamed, failing);
+        EXPECT_EQ(outcome.failedEntry, failing);
+        EXPECT_EQ(outcome.failedName, Source(failing));
+        EXPECT_EQ(outcome.errNumber, number);
+        EXPECT_EQ(outcome.reason, std::strerror(systemError));
+        if (!text.empty()) {
+            ASSERT_EQ(box_.shown.size(), 1u);
+            EXPECT_EQ(box_.shown[0].title, DiskErrorTitle);
+            EXPECT_EQ(box_.shown[0].text, text);
+            EXPECT_FALSE(outcome.passedOn);
+            EXPECT_EQ(ErrNumber, 0);
+        } else {
+            EXPECT_TRUE(box_.shown.empty());
+            EXPECT_TRUE(outcome.passedOn);
+            EXPECT_EQ(ErrNumber, number);
+        }
+    }
+
+    test::TempDir dir_;
+    std::vector<std::string> entries_;
+    Census before_;
+    test::RecordingMessageBox box_;
+};
+
+TEST_F(RunUnderFaults, FailingRenameStopsTheRunAndKeepsEveryFile) {
+    const std::string Illegal = *DiskErrorText(ErrBadFileName);
+    struct Row {
+        const char* name;
+        Call call;
+        int error;
+        bool flagRefused;  // renameat2 refuses RENAME_NOREPLACE, so link + unlink do the work
+        int number;
+        std::string text;  // the box shown; empty when the failure is passed on
+    };
+    const Row rows[] = {
+        {"disk full", Call::Renameat2, ENOSPC, false, ErrDiskFull, *DiskErrorText(ErrDiskFull)},
+        {"input/output error", Call::Renameat2, EIO, false, ErrDeviceIO,
+         *DiskErrorText(ErrDeviceIO)},
+        {"read-only file system", Call::Renameat2, EROFS, false, ErrPermissionDenied, ""},
+        {"permission denied", Call::Renameat2, EACCES, false, ErrPermissionDenied, ""},
+        {"across file systems", Call::Renameat2, EXDEV, false, ErrRenameAcrossDisks, ""},
+        {"name too long", Call::Renameat2, ENAMETOOLONG, false, ErrBadFileName, Illegal},
+        {"fallback: link finds the disk full", Call::Linkat, ENOSPC, true, ErrDiskFull,
+         *DiskErrorText(ErrDiskFull)},
+        {"fallback: unlink fails", Call::Unlinkat, EIO, true, ErrDeviceIO,
+         *DiskErrorText(ErrDeviceIO)},
+        {"fallback: link refused", Call::Linkat, EACCES, true, ErrPermissionDenied, ""},
+    };
+    for (const Row& row : rows) {
+        for (const std::size_t failing : {std::size_t{0}, FileCount / 2, FileCount - 1}) {
+            SCOPED_TRACE(testing::Message() << row.name << ", entry " << failing);
+            const test::TempDir dir;
+            ASSERT_TRUE(dir.valid());
+            test::Populate(dir, before_);
+            box_.shown.clear();
+            RenameOK = true;
+            ErrNumber = 0;
+            test::FaultySystemCalls calls;
+            if (row.flagRefused) {
+                calls.FailOn(Call::Renameat2, 0, EINVAL);
+            }
+            calls.FailOn(row.call, static_cast<int>(failing) + 1, row.error);
+            PosixFileSystem fs(calls);
+
+            const RenameOutcome outcome = Run(fs, dir.path());
+
+            ExpectFailure(outcome, failing, row.number, row.text, row.error);
+            EXPECT_EQ(test::TakeCensus(dir.path()), RenamedBefore(failing));
+        }
+    }
+}
+
+// A file system without RENAME_NOREPLACE: the fallback renames everything, and a target that
+// exists is refused at whichever entry meets it, never replaced.
+TEST_F(RunUnderFaults, RefusedNoReplaceFlagFallsBackAndStillNeverReplaces) {
+    {
+        test::FaultySystemCalls calls;
+        calls.FailOn(Call::Renameat2, 0, EINVAL);
+        PosixFileSystem fs(calls);
+        const RenameOutcome outcome = Run(fs, dir_.path());
+        EXPECT_TRUE(outcome.renameOK);
+        EXPECT_EQ(outcome.renamed, FileCount);
+        EXPECT_TRUE(box_.shown.empty());
+        EXPECT_EQ(test::TakeCensus(dir_.path()), RenamedBefore(FileCount));
+        EXPECT_EQ(calls.count(Call::Renameat2), 1);  // known unsupported after the first success
+    }
+    for (const std::size_t failing : {std::size_t{0}, FileCount / 2, FileCount - 1}) {
+        SCOPED_TRACE(testing::Message() << "target of entry " << failing << " exists");
+        const test::TempDir dir;
+        ASSERT_TRUE(dir.valid());
+        Census files = before_;
+        files[Target(failing)] = "a file that was there before\n";
+        test::Populate(dir, files);
+        box_.shown.clear();
+        RenameOK = true;
+        test::FaultySystemCalls calls;
+        calls.FailOn(Call::Renameat2, 0, EINVAL);
+        PosixFileSystem fs(calls);
+
+        const RenameOutcome outcome = Run(fs, dir.path());
+
+        ExpectFailure(outcome, failing, ErrFileExists, *DiskErrorText(ErrFileExists), EEXIST);
+        Census expected = RenamedBefore(failing);
+        expected[Target(failing)] = files[Target(failing)];
+        EXPECT_EQ(test::TakeCensus(dir.path()), expected);
+    }
+}
+
+// Each rename takes a while; the run waits for each one and reports progress file by file.
+class SlowSystemCalls : public test::FaultySystemCalls {
+  public:
+    int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+                  unsigned int flags) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return FaultySystemCalls::renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+    }
+};
+
+class RecordingProgress : public RenameProgress {
+  public:
+    bool Continue(std::size_t done, std::size_t total) override {
+        told.emplace_back(done, total);
+        return true;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+};
+
+TEST_F(RunUnderFaults, SlowFileSystemCompletesFileByFile) {
+    SlowSystemCalls calls;
+    calls.FailOn(Call::Renameat2, static_cast<int>(FileCount), EIO);
+    PosixFileSystem fs(calls);
+    RecordingProgress progress;
+    const RenameJob job{dir_.path(), entries_, "N", "1", "1", "*"};
+
+    const RenameOutcome outcome = RenameIt(job, fs, box_, &progress);
+
+    ExpectFailure(outcome, FileCount - 1, ErrDeviceIO, *DiskErrorText(ErrDeviceIO), EIO);
+    const std::vector<std::pair<std::size_t, std::size_t>> told = {{1, 5}, {2, 5}, {3, 5}, {4, 5}};
+    EXPECT_EQ(progress.told, told);
+    EXPECT_EQ(test::TakeCensus(dir_.path()), RenamedBefore(FileCount - 1));
+}
+
+// A tmpfs mounted for the test, as root can; tests skip where mounting is not permitted.
+class MountedTmpfs {
+  public:
+    explicit MountedTmpfs(const std::string& path) : path_(path) {
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=1M") == 0;
+        error_ = errno;
+    }
+    ~MountedTmpfs() {
+        if (mounted_ && ::umount2(path_.c_str(), 0) != 0) {
+            ::umount2(path_.c_str(), MNT_DETACH);
+        }
+    }
+    MountedTmpfs(const MountedTmpfs&) = delete;
+    MountedTmpfs& operator=(const MountedTmpfs&) = delete;
+
+    bool mounted() const { return mounted_; }
+    int error() const { return error_; }
+    bool MakeReadOnly() const {
+        return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+  private:
+    std::string path_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+TEST_F(RunUnderFaults, RealReadOnlyFileSystemRefusesTheFirstRename) {
+    const std::string volume = dir_ / "volume";
+    ASSERT_EQ(::mkdir(volume.c_str(), 0755), 0);
+    const MountedTmpfs tmpfs(volume);
+    if (!tmpfs.mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(tmpfs.error());
+    }
+    for (const auto& [name, content] : before_) {
+        ASSERT_TRUE(dir_.Write("volume/" + name, content));
+    }
+    ASSERT_TRUE(tmpfs.MakeReadOnly()) << std::strerror(errno);
+    PosixFileSystem fs;
+
+    const RenameOutcome outcome = Run(fs, volume);
+
+    ExpectFailure(outcome, 0, ErrPermissionDenied, "", EROFS);
+    EXPECT_EQ(test::TakeCensus(volume), before_);
+}
+
+TEST_F(RunUnderFaults, RealMoveOntoAnotherFileSystemIsRefused) {
+    const std::string volume = dir_ / "volume";
+    ASSERT_EQ(::mkdir(volume.c_str(), 0755), 0);
+    const MountedTmpfs tmpfs(volume);
+    if (!tmpfs.mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(tmpfs.error());
+    }
+    PosixFileSystem fs;
+    const RenameJob job{dir_.path(), entries_, "volume/N", "1", "1", "*"};
+
+    const RenameOutcome outcome = RenameIt(job, fs, box_);
+
+    ExpectFailure(outcome, 0, ErrRenameAcrossDisks, "", EXDEV);
+    Census expected = before_;
+    expected["volume"] = "<dir>";
+    EXPECT_EQ(test::TakeCensus(dir_.path()), expected);
+}
+
+}  // namespace
+}  // namespace korvan
