@@ -1,0 +1,257 @@
+#include "renamelist.h"
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QSignalSpy>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modelcheck.h"
+#include "recordingmessagebox.h"
+#include "renamerun.h"
+
+namespace korvan {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Also notes the window's pointer while a box is up.
+class PointerRecordingBox : public test::RecordingMessageBox {
+  public:
+    explicit PointerRecordingBox(const QWidget& window) : window_(window) {}
+    void Warn(std::string_view title, std::string_view text) override {
+        pointers.push_back(window_.cursor().shape());
+        RecordingMessageBox::Warn(title, text);
+    }
+    std::vector<Qt::CursorShape> pointers;
+
+  private:
+    const QWidget& window_;
+};
+
+// The file list and the two lists of the rename list on real views in one window.
+class RenameListTest : public testing::Test {
+  protected:
+    RenameListTest() {
+        nameView_ = new QListView(&window_);
+        nameView_->setModel(&nameList_);
+        nameView_->setSelectionModel(&nameSelection_);
+        nameView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        renFilesView_ = new QListView(&window_);
+        renFilesView_->setModel(list_.renFilesModel());
+        renFilesView_->setSelectionModel(list_.renFilesSelection());
+        list1View_ = new QListView(&window_);
+        list1View_->setModel(list_.list1Model());
+        for (QListView* view : {nameView_, renFilesView_, list1View_}) {
+            view->setUniformItemSizes(true);
+        }
+        list_.setNumberTexts([this] { return start_; }, [this] { return increment_; });
+        list_.setPointerWindow(&window_);
+        window_.show();
+    }
+
+    void ShowFiles(Names names) { nameList_.setNames(std::move(names)); }
+
+    static void Select(QItemSelectionModel& selection, std::initializer_list<int> rows) {
+        selection.clearSelection();
+        for (const int row : rows) {
+            selection.select(selection.model()->index(row, 0), QItemSelectionModel::Select);
+        }
+    }
+
+    std::vector<std::string> Numbers() { return list_.list1Model()->numbers(); }
+
+    QWidget window_;
+    NameListModel nameList_;
+    QItemSelectionModel nameSelection_{&nameList_};
+    PointerRecordingBox box_{window_};
+    RenameList list_{nameList_, nameSelection_, box_};
+    QListView* nameView_ = nullptr;
+    QListView* renFilesView_ = nullptr;
+    QListView* list1View_ = nullptr;
+    QString start_ = "0001";
+    QString increment_ = "0001";
+    QSignalSpy enabled_{&list_, &RenameList::renameEnabledChanged};
+};
+
+TEST_F(RenameListTest, ModelsStaySoundThroughEveryOperation) {
+    const test::ModelCheck renFilesCheck(list_.renFilesModel());
+    const test::ModelCheck list1Check(list_.list1Model());
+    ShowFiles({"a", "b", "c", "d", "e"});
+    list_.AddToRenlist(true);
+    Select(*list_.renFilesSelection(), {1, 3});
+    list_.EraseFromRenlist(false);
+    Select(*list_.renFilesSelection(), {1});
+    list_.EraseFromRenlist(false);
+    Select(nameSelection_, {1});
+    list_.AddToRenlist(false);
+    list_.EraseFromRenlist(true);
+    list_.AddIt(4);
+    list_.Clear();
+    EXPECT_TRUE(test::ModelCheck::Failures().empty())
+        << test::ModelCheck::Failures().front().toStdString();
+}
+
+TEST_F(RenameListTest, ShiftAddAppendsTheOthersInFileListOrder) {
+    ShowFiles({"a.jpg", "b.jpg", "c.jpg"});
+    Select(nameSelection_, {1});
+    list_.AddToRenlist(false);
+    list_.AddToRenlist(true);
+
+    EXPECT_EQ(list_.entries(), (Names{"b.jpg", "a.jpg", "c.jpg"}));
+    EXPECT_EQ(Numbers(), (Names{" 1", " 2", " 3"}));
+    ASSERT_EQ(enabled_.count(), 2);
+    EXPECT_TRUE(enabled_.back().front().toBool());
+    EXPECT_TRUE(box_.shown.empty());
+    // The file list's selection is left as it was.
+    EXPECT_EQ(nameSelection_.selectedRows().size(), 1);
+}
+
+TEST_F(RenameListTest, SelectedRowsGoInFileListOrderNotSelectionOrder) {
+    ShowFiles({"a", "b", "c", "d"});
+    Select(nameSelection_, {3, 0, 2});
+    list_.AddToRenlist(false);
+    EXPECT_EQ(list_.entries(), (Names{"a", "c", "d"}));
+}
+
+TEST_F(RenameListTest, DuplicatesAreRefused) {
+    ShowFiles({"a", "b"});
+    list_.AddIt(0);
+    list_.AddIt(0);
+    Select(nameSelection_, {0});
+    list_.AddToRenlist(false);  // a double-click on a file that is there already
+    EXPECT_EQ(list_.entries(), Names{"a"});
+    EXPECT_EQ(Numbers(), Names{" 1"});
+    EXPECT_TRUE(list_.ExistentOnList2(0));
+    EXPECT_FALSE(list_.ExistentOnList2(1));
+    EXPECT_FALSE(list_.ExistentOnList2(7));
+}
+
+TEST_F(RenameListTest, NamesThatDisplayAlikeAreTwoEntries) {
+    // Both show as "caf" and a replacement character; only the bytes tell them apart.
+    ShowFiles({"caf\xe9", "caf\xff"});
+    list_.AddToRenlist(true);
+    EXPECT_EQ(list_.entries(), (Names{"caf\xe9", "caf\xff"}));
+    EXPECT_EQ(list_.renFilesModel()->data(list_.renFilesModel()->index(0, 0)),
+              list_.renFilesModel()->data(list_.renFilesModel()->index(1, 0)));
+}
+
+TEST_F(RenameListTest, AddWithNothingSelectedStillChecksTheLastNumber) {
+    ShowFiles({"a", "b"});
+    start_ = "1";
+    increment_ = "5";
+    list_.AddToRenlist(false);  // empty list: Confere is 1 - 5 = -4
+
+    EXPECT_TRUE(list_.entries().empty());
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, IncrementErrorTitle);
+    EXPECT_EQ(box_.shown[0].text, IncrementErrorText);
+    EXPECT_EQ(enabled_.count(), 0);
+
+    list_.AddIt(0);
+    list_.AddToRenlist(false);  // not empty now: Confere is 1, and the button is enabled
+    EXPECT_EQ(box_.shown.size(), 1u);
+    ASSERT_EQ(enabled_.count(), 1);
+    EXPECT_TRUE(enabled_.back().front().toBool());
+}
+
+TEST_F(RenameListTest, NegativeNumberingIsWarnedButTheRowsStay) {
+    ShowFiles({"a", "b", "c"});
+    start_ = "2";
+    increment_ = "-1";
+    list_.AddToRenlist(true);  // 2, 1, 0: fine
+    EXPECT_TRUE(box_.shown.empty());
+    ShowFiles({"a", "b", "c", "d"});
+    list_.AddToRenlist(true);  // 2, 1, 0, -1
+    EXPECT_EQ(list_.entries(), (Names{"a", "b", "c", "d"}));
+    EXPECT_EQ(Numbers(), (Names{" 2", " 1", " 0", "-1"}));
+    EXPECT_EQ(box_.shown.size(), 1u);
+}
+
+TEST_F(RenameListTest, NumbersFollowTheBoxesOnlyWhenRowsAreHandedOver) {
+    ShowFiles({"a", "b"});
+    list_.AddIt(0);
+    start_ = "5";
+    list_.AddToRenlist(false);  // nothing handed over: the column keeps its numbers
+    EXPECT_EQ(Numbers(), Names{" 1"});
+    Select(nameSelection_, {0});
+    list_.AddToRenlist(false);  // a row already there still redraws
+    EXPECT_EQ(Numbers(), Names{" 5"});
+}
+
+TEST_F(RenameListTest, ErasingRenumbersTheRowsBelow) {
+    ShowFiles({"a", "b", "c", "d", "e"});
+    list_.AddToRenlist(true);
+    Select(*list_.renFilesSelection(), {1});
+    list_.EraseFromRenlist(false);
+    EXPECT_EQ(list_.entries(), (Names{"a", "c", "d", "e"}));
+    EXPECT_EQ(Numbers(), (Names{" 1", " 2", " 3", " 4"}));
+
+    Select(*list_.renFilesSelection(), {0, 2});
+    list_.EraseFromRenlist(false);
+    EXPECT_EQ(list_.entries(), (Names{"c", "e"}));
+    EXPECT_EQ(Numbers(), (Names{" 1", " 2"}));
+    // Erased names can come back.
+    list_.AddToRenlist(true);
+    EXPECT_EQ(list_.entries(), (Names{"c", "e", "a", "b", "d"}));
+    EXPECT_EQ(enabled_.count(), 2);  // both additions; neither erase emptied the list
+}
+
+TEST_F(RenameListTest, EraseDisablesRenameOnlyWhenTheListIsEmpty) {
+    ShowFiles({"a", "b"});
+    list_.AddToRenlist(true);
+    enabled_.clear();
+    list_.EraseFromRenlist(false);  // nothing selected
+    EXPECT_EQ(list_.entries().size(), 2u);
+    EXPECT_EQ(enabled_.count(), 0);
+
+    list_.EraseFromRenlist(true);
+    EXPECT_TRUE(list_.entries().empty());
+    EXPECT_TRUE(Numbers().empty());
+    ASSERT_EQ(enabled_.count(), 1);
+    EXPECT_FALSE(enabled_.back().front().toBool());
+}
+
+TEST_F(RenameListTest, ClearEmptiesBothListsAndLeavesTheButton) {
+    ShowFiles({"a", "b"});
+    list_.AddToRenlist(true);
+    enabled_.clear();
+    list_.Clear();
+    EXPECT_TRUE(list_.entries().empty());
+    EXPECT_TRUE(Numbers().empty());
+    EXPECT_FALSE(list_.ExistentOnList2(0));
+    EXPECT_EQ(enabled_.count(), 0);
+}
+
+TEST_F(RenameListTest, HourglassDuringTheOperationOnly) {
+    ShowFiles({"a"});
+    start_ = "1";
+    increment_ = "5";
+    list_.AddToRenlist(false);
+    ASSERT_EQ(box_.pointers.size(), 1u);
+    EXPECT_EQ(box_.pointers[0], Qt::WaitCursor);
+    EXPECT_EQ(window_.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(RenameListTest, ListsLongerThanSixteenBitsWork) {
+    Names names;
+    for (int i = 0; i < 40000; ++i) {
+        names.push_back("f" + std::to_string(i));
+    }
+    ShowFiles(names);
+    list_.AddToRenlist(true);
+    ASSERT_EQ(list_.entries().size(), 40000u);
+    EXPECT_EQ(Numbers().size(), 40000u);
+    EXPECT_EQ(Numbers().back(), " 40000");
+    Select(nameSelection_, {39999});
+    EXPECT_TRUE(list_.ExistentOnList2(39999));
+    EXPECT_EQ(list_.Confere(), 40000);
+}
+
+}  // namespace
+}  // namespace korvan
