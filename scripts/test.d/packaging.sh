@@ -67,7 +67,10 @@ maintainer_and_description() {
     [[ $(dpkg-deb -f "$deb" Maintainer) == *"<"*@*">" ]] &&
         (($(dpkg-deb -f "$deb" Description | wc -l) > 1))
 }
-from_shlibdeps() { [[ $depends == *libqt6widgets6* && $depends == *libc6* ]]; }
+# Qt Svg also carries the SVG icon and image plugins, which the program loads at run time.
+from_shlibdeps() {
+    [[ $depends == *libqt6widgets6* && $depends == *libqt6svg6* && $depends == *libc6* ]]
+}
 # Every dependency must name a real package; the ones here are all installed on this machine.
 dependencies_installed() {
     local clause alt name found
@@ -161,7 +164,7 @@ else
     check "version $version-1" field_is Version "$version-1"
     check "section utils" field_is Section utils
     check "maintainer and description are filled in" maintainer_and_description
-    check "dependencies come from the binary (shlibdeps)" from_shlibdeps
+    check "dependencies come from the binary (shlibdeps), Qt Svg among them" from_shlibdeps
     check "every dependency is a package installed here" dependencies_installed
 
     root=$work/root
