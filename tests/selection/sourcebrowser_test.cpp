@@ -1,0 +1,256 @@
+#include "sourcebrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "diskerror.h"
+#include "modelcheck.h"
+#include "recordingmessagebox.h"
+#include "renamelist.h"
+
+namespace korvan {
+namespace {
+
+using Names = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+void Touch(const std::string& path) {
+    std::ofstream(path).put('x');
+}
+
+// A working directory and a second volume in a temporary directory:
+//   work/  IMG10.jpg IMG2.jpg a.txt b.TXT .hidden link->a.txt dirlink->sub sub/ .cache/
+//   work/sub/  inner.txt      work/sub/deep/
+//   vol/   on-vol.txt   vol/x/
+// Drive1: "/" (holds work), vol, and a volume whose mount point does not exist.
+class SourceBrowserTest : public testing::Test {
+  protected:
+    SourceBrowserTest() {
+        root_ = tmp_.path().toStdString();
+        work_ = root_ + "/work";
+        vol_ = root_ + "/vol";
+        fs::create_directories(work_ + "/sub/deep");
+        fs::create_directories(work_ + "/.cache");
+        fs::create_directories(vol_ + "/x");
+        for (const char* name : {"IMG10.jpg", "IMG2.jpg", "a.txt", "b.TXT", ".hidden"}) {
+            Touch(work_ + "/" + name);
+        }
+        fs::create_symlink("a.txt", work_ + "/link");
+        fs::create_symlink("sub", work_ + "/dirlink");
+        Touch(work_ + "/sub/inner.txt");
+        Touch(vol_ + "/on-vol.txt");
+        volumes_ = {{"/", "/dev/root", "ext4"},
+                    {vol_, "/dev/vol", "ext4"},
+                    {root_ + "/gone", "/dev/gone", "vfat"}};
+    }
+
+    SourceBrowser& Browser() {
+        if (!browser_) {
+            browser_ = std::make_unique<SourceBrowser>(volumes_, work_, box_);
+        }
+        return *browser_;
+    }
+
+    Names Files() { return Browser().nameListModel()->names(); }
+
+    int Dir1Row(const std::string& path) {
+        DirectoryListModel& dir1 = *Browser().dir1Model();
+        for (std::size_t row = 0; row < dir1.size(); ++row) {
+            if (dir1.path(row) == path) {
+                return static_cast<int>(row);
+            }
+        }
+        return -1;
+    }
+
+    QTemporaryDir tmp_;
+    std::string root_;
+    std::string work_;
+    std::string vol_;
+    std::vector<Volume> volumes_;
+    test::RecordingMessageBox box_;
+    std::unique_ptr<SourceBrowser> browser_;
+};
+
+TEST_F(SourceBrowserTest, StartsInTheWorkingDirectory) {
+    SourceBrowser& browser = Browser();
+    EXPECT_EQ(Files(), (Names{"a.txt", "b.TXT", "dirlink", "IMG2.jpg", "IMG10.jpg", "link"}));
+    EXPECT_EQ(browser.directoryPath(), work_);
+    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.currentDrive(), 0);
+    // Ancestors down to work, then its only visible subdirectory.
+    DirectoryListModel& dir1 = *browser.dir1Model();
+    EXPECT_EQ(dir1.path(0), "/");
+    EXPECT_EQ(dir1.path(static_cast<std::size_t>(dir1.currentRow())), work_);
+    ASSERT_EQ(dir1.size(), static_cast<std::size_t>(dir1.currentRow()) + 2);
+    EXPECT_EQ(dir1.path(dir1.size() - 1), work_ + "/sub");
+    EXPECT_TRUE(box_.shown.empty());
+}
+
+TEST_F(SourceBrowserTest, NamesAreBytesAndAlikeNamesStayTwoRows) {
+    const std::string latin1 = "caf\xe9.txt";
+    const std::string other = "caf\xff.txt";
+    Touch(work_ + "/" + latin1);
+    Touch(work_ + "/" + other);
+    Browser().ReadDirectory();
+    const Names files = Files();
+    EXPECT_EQ(std::count(files.begin(), files.end(), latin1), 1);
+    EXPECT_EQ(std::count(files.begin(), files.end(), other), 1);
+    NameListModel& model = *Browser().nameListModel();
+    const auto row = std::find(files.begin(), files.end(), latin1) - files.begin();
+    EXPECT_EQ(model.data(model.index(static_cast<int>(row), 0)).toString(),
+              QString::fromUtf8("caf\uFFFD.txt"));
+}
+
+TEST_F(SourceBrowserTest, FilterTakesEffectOnlyWhenTheDirectoryIsRead) {
+    SourceBrowser& browser = Browser();
+    NameListModel& names = *browser.nameListModel();
+    const test::ModelCheck check(&names);
+    RenameList list(names, *browser.nameListSelection(), box_);
+    QObject::connect(&browser, &SourceBrowser::listingRead, &list, &RenameList::Clear);
+    list.AddToRenlist(true);
+    ASSERT_FALSE(list.entries().empty());
+
+    QString filter = "*.TXT";
+    browser.setFilterSource([&filter] { return filter; });
+    EXPECT_EQ(Files().size(), 6u);  // typing alone changes nothing
+    EXPECT_FALSE(list.entries().empty());
+
+    browser.ReadDirectory();
+    EXPECT_EQ(Files(), (Names{"a.txt", "b.TXT"}));
+    EXPECT_EQ(browser.patternInEffect(), "*.TXT");
+    EXPECT_TRUE(list.entries().empty());
+    EXPECT_TRUE(list.list1Model()->numbers().empty());
+
+    filter = "IMG*;link";
+    Touch(work_ + "/IMG1.jpg");
+    browser.ReadDirectory();
+    EXPECT_EQ(Files(), (Names{"IMG1.jpg", "IMG2.jpg", "IMG10.jpg", "link"}));
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_TRUE(test::ModelCheck::Failures().empty());
+}
+
+TEST_F(SourceBrowserTest, DoubleClickAndSpaceChangeTheDirectory) {
+    SourceBrowser& browser = Browser();
+    QSignalSpy read(&browser, &SourceBrowser::listingRead);
+    QSignalSpy changed(&browser, &SourceBrowser::directoryChanged);
+
+    browser.ActivateDirectory(Dir1Row(work_));  // already current: nothing happens
+    EXPECT_EQ(read.count(), 0);
+
+    browser.ActivateDirectory(Dir1Row(work_ + "/sub"));
+    EXPECT_EQ(browser.dir1Path(), work_ + "/sub");
+    EXPECT_EQ(browser.directoryPath(), work_ + "/sub");
+    EXPECT_EQ(Files(), Names{"inner.txt"});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(read.count(), 1);
+
+    Touch(work_ + "/sub/new.txt");
+    browser.SpaceInDir1(browser.dir1Model()->currentRow());  // Space on the current one re-reads
+    EXPECT_EQ(Files(), (Names{"inner.txt", "new.txt"}));
+    EXPECT_EQ(read.count(), 2);
+
+    browser.SpaceInDir1(Dir1Row(work_));
+    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(Files().size(), 6u);
+    EXPECT_TRUE(box_.shown.empty());
+}
+
+TEST_F(SourceBrowserTest, VanishedDirectoryShowsItsNearestExistingAncestor) {
+    SourceBrowser& browser = Browser();
+    browser.ActivateDirectory(Dir1Row(work_ + "/sub"));
+    browser.ActivateDirectory(Dir1Row(work_ + "/sub/deep"));
+    ASSERT_EQ(browser.dir1Path(), work_ + "/sub/deep");
+    QSignalSpy read(&browser, &SourceBrowser::listingRead);
+    fs::remove_all(work_ + "/sub");
+
+    browser.ReadDirectory();
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, DiskErrorTitle);
+    EXPECT_NE(box_.shown[0].text.find(work_ + "/sub/deep"), std::string::npos);
+    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.directoryPath(), work_);
+    EXPECT_EQ(Files().size(), 6u);  // dirlink now dangles but is still listed
+    EXPECT_EQ(Dir1Row(work_ + "/sub"), -1);
+    EXPECT_EQ(read.count(), 1);
+}
+
+TEST_F(SourceBrowserTest, SpaceOnAVanishedEntryWarnsOnce) {
+    SourceBrowser& browser = Browser();
+    fs::remove_all(work_ + "/sub");
+    browser.SpaceInDir1(Dir1Row(work_ + "/sub"));
+    EXPECT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(Files().size(), 6u);
+}
+
+TEST_F(SourceBrowserTest, UnreadableDirectoryIsShownEmpty) {
+    // A symbolic link to itself cannot be opened (ELOOP), not even by root.
+    fs::create_symlink("loop", root_ + "/loop");
+    browser_ = std::make_unique<SourceBrowser>(volumes_, root_ + "/loop", box_);
+    EXPECT_TRUE(box_.shown.empty());  // nothing is shown at start
+    EXPECT_TRUE(Files().empty());
+
+    browser_->ReadDirectory();
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_NE(box_.shown[0].text.find(root_ + "/loop"), std::string::npos);
+    EXPECT_EQ(browser_->dir1Path(), root_ + "/loop");
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(SourceBrowserTest, EachVolumeKeepsItsCurrentDirectory) {
+    SourceBrowser& browser = Browser();
+    QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
+    browser.DriveChange(1);
+    EXPECT_EQ(browser.dir1Path(), vol_);
+    EXPECT_EQ(Files(), Names{"on-vol.txt"});
+    EXPECT_EQ(browser.currentDrive(), 1);
+    ASSERT_EQ(drive.count(), 1);
+    EXPECT_EQ(drive.back().front().toInt(), 1);
+
+    browser.ActivateDirectory(Dir1Row(vol_ + "/x"));
+    browser.DriveChange(0);
+    EXPECT_EQ(browser.dir1Path(), work_);
+    browser.DriveChange(1);
+    EXPECT_EQ(browser.dir1Path(), vol_ + "/x");
+
+    // Leaving the volume through Dir1 moves Drive1 along.
+    browser.ActivateDirectory(Dir1Row(root_));
+    EXPECT_EQ(browser.currentDrive(), 0);
+    EXPECT_EQ(drive.back().front().toInt(), 0);
+
+    // A directory the volume was left in that has gone: back to its top, without a message.
+    fs::remove_all(vol_ + "/x");
+    browser.DriveChange(1);
+    EXPECT_EQ(browser.dir1Path(), vol_);
+    EXPECT_TRUE(box_.shown.empty());
+}
+
+TEST_F(SourceBrowserTest, MissingVolumeWarnsOnceAndPutsDrive1Back) {
+    SourceBrowser& browser = Browser();
+    NameListModel& names = *browser.nameListModel();
+    RenameList list(names, *browser.nameListSelection(), box_);
+    QObject::connect(&browser, &SourceBrowser::listingRead, &list, &RenameList::Clear);
+    list.AddToRenlist(true);
+    QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
+
+    browser.DriveChange(2);
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, DiskErrorTitle);
+    EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDeviceUnavailable));
+    ASSERT_EQ(drive.count(), 1);
+    EXPECT_EQ(drive.back().front().toInt(), 0);
+    EXPECT_EQ(browser.currentDrive(), 0);
+    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(Files().size(), 6u);
+    EXPECT_TRUE(list.entries().empty());
+}
+
+}  // namespace
+}  // namespace korvan
