@@ -60,18 +60,43 @@ inline void Populate(const TempDir& dir, const Census& files) {
     }
 }
 
-// `census` with each `from` moved to its `to`, content and all.
+// `census` with each `from` moved to its `to`, content and all (a directory with what is in it).
 inline Census Renamed(Census census,
                       const std::vector<std::pair<std::string, std::string>>& moves) {
     for (const auto& [from, to] : moves) {
-        auto node = census.extract(from);
-        EXPECT_FALSE(node.empty()) << from;
-        if (!node.empty()) {
-            node.key() = to;
-            census.insert(std::move(node));
+        EXPECT_TRUE(census.count(from)) << from;
+        Census moved;
+        for (auto it = census.begin(); it != census.end();) {
+            const std::string& name = it->first;
+            if (name == from || name.starts_with(from + "/")) {
+                moved[to + name.substr(from.size())] = it->second;
+                it = census.erase(it);
+            } else {
+                ++it;
+            }
         }
+        census.merge(moved);
     }
     return census;
+}
+
+// `census` as seen from the directory above it, where it is called `name`.
+inline Census Within(const std::string& name, const Census& census) {
+    Census outer{{name, "<dir>"}};
+    for (const auto& [path, content] : census) {
+        outer[name + "/" + path] = content;
+    }
+    return outer;
+}
+
+inline bool WriteFile(const std::string& path, const std::string& content) {
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written =
+        ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    return ::close(fd) == 0 && written;
 }
 
 }  // namespace korvan::test
