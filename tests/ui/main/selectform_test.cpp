@@ -1,0 +1,642 @@
+// The main window under the offscreen platform, on real files in a temporary directory.
+#include "selectform.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "backgroundpicture.h"
+#include "footerlabel.h"
+#include "helptext.h"
+#include "posixfilesystem.h"
+#include "recordingmessagebox.h"
+
+namespace korvan {
+namespace {
+
+using test::RecordingMessageBox;
+
+void Touch(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+// Processes events until `done` holds; access keys click after a short animation.
+bool WaitUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(2000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(5);
+    }
+    return done();
+}
+
+void MoveOver(QWidget* area) {
+    const QPointF at(4, 4);
+    QMouseEvent move(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+}
+
+// What a user's double-click delivers: QTest::mouseDClick alone sends only the second press.
+void DoubleClick(QWidget* widget, QPoint at) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+QStringList Rows(const QListView* view) {
+    QStringList rows;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        rows << view->model()->index(row, 0).data().toString();
+    }
+    return rows;
+}
+
+void SelectRows(QListView* view, const std::vector<int>& rows) {
+    view->selectionModel()->clearSelection();
+    for (const int row : rows) {
+        view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::Select);
+    }
+}
+
+class SelectFormTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* name : {"a.txt", "b.txt", "c.dat"}) {
+            Touch(dir_.filePath(QString::fromLatin1(name)));
+        }
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
+        Touch(dir_.filePath(QStringLiteral("sub/d.txt")));
+        Create(Services());
+    }
+
+    void TearDown() override { delete alive_.data(); }
+
+    void Create(SelectFormServices services) {
+        delete alive_.data();
+        form_ = new SelectForm(std::move(services));
+        alive_ = form_;
+    }
+
+    SelectFormServices Services() {
+        SelectFormServices services;
+        services.fileSystem = &fs_;
+        services.messageBox = &box_;
+        services.volumes = std::vector<Volume>{{"/", "rootdev", "ext4"}};
+        services.workingDirectory = dir_.path().toStdString();
+        return services;
+    }
+
+    // Shown and active, so that focus changes arrive as they do for a user.
+    void ShowActive() {
+        form_->show();
+        QApplication::setActiveWindow(form_);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    }
+
+    QString Footer() const { return form_->rodape()->text(); }
+    static QString Text(int index) { return QString::fromLatin1(HelpText(index)); }
+
+    void FillRenameList() {
+        form_->AddToRenlist(true);
+        ASSERT_EQ(Rows(form_->renFiles()).size(), 3);
+    }
+
+    QTemporaryDir dir_;
+    PosixFileSystem fs_;
+    RecordingMessageBox box_;
+    SelectForm* form_ = nullptr;
+    QPointer<SelectForm> alive_;  // null once the window has deleted itself
+};
+
+TEST_F(SelectFormTest, WindowAndControlsStandWhereTheBackgroundExpectsThem) {
+    EXPECT_EQ(form_->windowTitle(), QStringLiteral("Korvan 1.33d"));
+    EXPECT_EQ(form_->size(), QSize(634, 447));
+    EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
+    EXPECT_FALSE(form_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(form_->windowIcon().pixmap(16).isNull());
+    EXPECT_FALSE(form_->windowIcon().pixmap(32).isNull());
+
+    struct Placed {
+        const char* name;
+        QWidget* control;
+        QRect geometry;
+    };
+    const Placed table[] = {
+        {"RenFiles", form_->renFiles(), {464, 88, 153, 264}},
+        {"About", form_->about(), {16, 416, 609, 25}},
+        {"Dir1", form_->dir1(), {24, 96, 185, 137}},
+        {"Cancelar", form_->cancelar(), {224, 360, 161, 25}},
+        {"Renomear", form_->renomear(), {224, 304, 161, 49}},
+        {"Desmarcar", form_->desmarcar(), {224, 272, 161, 25}},
+        {"List1", form_->list1(), {400, 88, 57, 264}},
+        {"Accept", form_->accept(), {224, 248, 161, 25}},
+        {"NameList", form_->nameList(), {24, 232, 185, 134}},
+        {"FiltSt", form_->filtSt(), {264, 64, 105, 19}},
+        {"IncrementValue", form_->incrementValue(), {248, 216, 121, 19}},
+        {"StNumber", form_->stNumber(), {248, 176, 121, 19}},
+        {"FinalPreffix", form_->finalPreffix(), {248, 136, 121, 19}},
+        {"Drive1", form_->drive1(), {24, 72, 185, 21}},
+        {"Rodape", form_->rodape(), {16, 392, 610, 13}},
+        {"Image1", form_->image1(), {0, 0, 632, 448}},
+    };
+    for (const Placed& placed : table) {
+        EXPECT_EQ(placed.control->geometry(), placed.geometry) << placed.name;
+        EXPECT_EQ(placed.control->parentWidget(), form_) << placed.name;
+    }
+
+    // The picture lies behind everything, the footer behind ABOUT.
+    const QObjectList& stack = form_->children();
+    const auto depth = [&](const QWidget* widget) { return stack.indexOf(widget); };
+    for (const Placed& placed : table) {
+        if (placed.control != form_->image1()) {
+            EXPECT_LT(depth(form_->image1()), depth(placed.control)) << placed.name;
+        }
+    }
+    EXPECT_LT(depth(form_->rodape()), depth(form_->about()));
+    EXPECT_EQ(form_->image1()->focusPolicy(), Qt::NoFocus);
+
+    EXPECT_EQ(form_->accept()->text(), QStringLiteral(">> &SELECT >>"));
+    EXPECT_EQ(form_->desmarcar()->text(), QStringLiteral("<< &UNSELECT <<"));
+    EXPECT_EQ(form_->renomear()->text(), QStringLiteral("&RENAME"));
+    EXPECT_EQ(form_->cancelar()->text(), QStringLiteral("&QUIT"));
+    EXPECT_EQ(form_->about()->text(), QStringLiteral("&ABOUT THE PROGRAM"));
+    EXPECT_TRUE(form_->renomear()->font().bold());
+    EXPECT_DOUBLE_EQ(form_->renomear()->font().pointSizeF(), 12.0);
+    EXPECT_FALSE(form_->about()->font().bold());
+    EXPECT_DOUBLE_EQ(form_->accept()->font().pointSizeF(), 9.75);
+    EXPECT_TRUE(form_->rodape()->font().bold());
+    EXPECT_EQ(form_->nameList()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(form_->renFiles()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(form_->list1()->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+TEST_F(SelectFormTest, BackgroundIsPaintedFromTheArtwork) {
+    ASSERT_TRUE(form_->image1()->isValid());
+    EXPECT_EQ(form_->image1()->pictureSize(), QSize(631, 447));
+    const QImage shot = form_->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const auto at = [&](int x, int y) {
+        return QColor(shot.pixel(QPoint(x, y) * ratio)).rgb() & 0xffffff;
+    };
+    EXPECT_EQ(at(100, 368), QColor(189, 140, 82).rgb() & 0xffffff);   // panel under the lists
+    EXPECT_EQ(at(633, 200), QColor(128, 128, 128).rgb() & 0xffffff);  // beyond the picture
+}
+
+TEST_F(SelectFormTest, StartsWithTheDefaultsAndTextOneInTheFooter) {
+    EXPECT_EQ(form_->finalPreffix()->text(), QStringLiteral("UNTITLED"));
+    EXPECT_EQ(form_->stNumber()->text(), QStringLiteral("0001"));
+    EXPECT_EQ(form_->incrementValue()->text(), QStringLiteral("0001"));
+    EXPECT_EQ(form_->filtSt()->text(), QStringLiteral("*.*"));
+    EXPECT_FALSE(form_->renomear()->isEnabled());
+    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
+    EXPECT_EQ(form_->list1()->model()->rowCount(), 0);
+    EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt", "c.dat"}));
+    EXPECT_EQ(form_->drive1()->currentText(), QStringLiteral("/"));
+    EXPECT_EQ(Footer(), QString());
+
+    form_->show();
+    EXPECT_EQ(Footer(), Text(1));
+    EXPECT_EQ(form_->focusWidget(), form_->drive1());
+}
+
+TEST_F(SelectFormTest, TabWalksTheControlsAndTheFooterFollows) {
+    ShowActive();
+    ASSERT_EQ(QApplication::focusWidget(), form_->drive1());
+    const auto walk = [&](int steps) {
+        QStringList seen;
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << Footer();
+        }
+        return seen;
+    };
+    // RENAME is skipped while disabled; ABOUT and the number list show nothing of their own.
+    EXPECT_EQ(walk(13), (QStringList{Text(2), Text(3), Text(5), Text(6), Text(7), Text(8), Text(9),
+                                     Text(10), Text(4), Text(4), Text(4), Text(12), Text(1)}));
+    form_->renomear()->setEnabled(true);
+    EXPECT_EQ(walk(10), (QStringList{Text(2), Text(3), Text(5), Text(6), Text(7), Text(8), Text(9),
+                                     Text(10), Text(13), Text(4)}));
+    EXPECT_EQ(QApplication::focusWidget(), form_->cancelar());
+}
+
+TEST_F(SelectFormTest, FooterFollowsFocusMouseMovesAndPressesAsWired) {
+    ShowActive();
+    form_->renomear()->setEnabled(true);
+    enum Event { Focus, Move, Press };
+    struct Case {
+        const char* name;
+        QWidget* control;
+        Event event;
+        int text;  // -1: the footer stays as it was
+    };
+    const Case table[] = {
+        {"Drive1 focus", form_->drive1(), Focus, 1},
+        {"Drive1 move", form_->drive1(), Move, -1},
+        {"Dir1 focus", form_->dir1(), Focus, 2},
+        {"Dir1 move", form_->dir1()->viewport(), Move, 2},
+        {"NameList focus", form_->nameList(), Focus, 3},
+        {"NameList move", form_->nameList()->viewport(), Move, 3},
+        {"Cancelar focus", form_->cancelar(), Focus, 4},
+        {"Cancelar move", form_->cancelar(), Move, 4},
+        {"FiltSt focus", form_->filtSt(), Focus, 5},
+        {"FiltSt move", form_->filtSt(), Move, 5},
+        {"FinalPreffix focus", form_->finalPreffix(), Focus, 6},
+        {"FinalPreffix move", form_->finalPreffix(), Move, 6},
+        {"StNumber focus", form_->stNumber(), Focus, 7},
+        {"StNumber move", form_->stNumber(), Move, 7},
+        {"IncrementValue focus", form_->incrementValue(), Focus, 8},
+        {"IncrementValue move", form_->incrementValue(), Move, 8},
+        {"Accept focus", form_->accept(), Focus, 9},
+        {"Accept move", form_->accept(), Move, 9},
+        {"Desmarcar focus", form_->desmarcar(), Focus, 10},
+        {"Desmarcar move", form_->desmarcar(), Move, 10},
+        {"List1 focus", form_->list1(), Focus, -1},
+        {"List1 move", form_->list1()->viewport(), Move, 11},
+        {"RenFiles focus", form_->renFiles(), Focus, 12},
+        {"RenFiles move", form_->renFiles()->viewport(), Move, 12},
+        {"Renomear focus", form_->renomear(), Focus, 13},
+        {"Renomear move", form_->renomear(), Move, 13},
+        {"About focus", form_->about(), Focus, -1},
+        {"About move", form_->about(), Move, -1},
+        {"Rodape move", form_->rodape(), Move, -1},
+        {"Rodape press", form_->rodape(), Press, 14},
+    };
+    for (const Case& c : table) {
+        // Somewhere without a text of its own first.
+        (c.control == form_->list1() ? static_cast<QWidget*>(form_->about()) : form_->list1())
+            ->setFocus(Qt::TabFocusReason);
+        form_->ImprimaRodape(0);
+        switch (c.event) {
+            case Focus:
+                c.control->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(QApplication::focusWidget(), c.control) << c.name;
+                break;
+            case Move:
+                MoveOver(c.control);
+                break;
+            case Press:
+                QTest::mousePress(c.control, Qt::RightButton, {}, QPoint(4, 4));
+                QTest::mouseRelease(c.control, Qt::RightButton, {}, QPoint(4, 4));
+                break;
+        }
+        EXPECT_EQ(Footer(), c.text < 0 ? QString() : Text(c.text)) << c.name;
+    }
+
+    // Every arrival replaces the text again; a disabled RENAME explains nothing.
+    QStringList seen;
+    for (QWidget* box : {form_->finalPreffix(), form_->stNumber(), form_->finalPreffix()}) {
+        MoveOver(box);
+        seen << Footer();
+    }
+    EXPECT_EQ(seen, (QStringList{Text(6), Text(7), Text(6)}));
+    form_->renomear()->setEnabled(false);
+    MoveOver(form_->renomear());
+    EXPECT_EQ(Footer(), Text(6));
+}
+
+TEST_F(SelectFormTest, FooterGrowsDownForALongTextAndShrinksBack) {
+    form_->show();
+    FooterLabel* footer = form_->rodape();
+    form_->ImprimaRodape(8);
+    const QRect needed =
+        QFontMetrics(footer->font()).boundingRect(QRect(0, 0, 610, 0), Qt::TextWordWrap, Text(8));
+    EXPECT_GT(footer->height(), 13);
+    EXPECT_GE(footer->height(), needed.height());
+    EXPECT_EQ(footer->geometry().topLeft(), QPoint(16, 392));
+    EXPECT_EQ(footer->width(), 610);
+    // Where the grown footer overlaps ABOUT, ABOUT stays in front.
+    ASSERT_GT(footer->geometry().bottom(), form_->about()->geometry().top());
+    EXPECT_EQ(form_->childAt(300, form_->about()->geometry().top() + 1), form_->about());
+
+    form_->ImprimaRodape(4);
+    EXPECT_EQ(footer->height(), 13);
+    form_->ImprimaRodape(0);
+    EXPECT_EQ(footer->height(), 13);
+}
+
+TEST_F(SelectFormTest, EnterOpensTheExtensionDialogOnlyWhileRenameIsEnabled) {
+    ShowActive();
+    QSignalSpy rename(form_, &SelectForm::renameRequested);
+    struct Case {
+        const char* name;
+        QWidget* focus;
+    };
+    const Case table[] = {
+        {"filter box", form_->filtSt()},  {"prefix box", form_->finalPreffix()},
+        {"file list", form_->nameList()}, {"directory list", form_->dir1()},
+        {"drive list", form_->drive1()},  {"rename list", form_->renFiles()},
+        {"number list", form_->list1()},
+    };
+    for (const bool enabled : {false, true}) {
+        form_->renomear()->setEnabled(enabled);
+        for (const Case& c : table) {
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                rename.clear();
+                c.focus->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(c.focus, key);
+                EXPECT_EQ(rename.count(), enabled ? 1 : 0) << c.name << " enabled " << enabled;
+            }
+        }
+    }
+    EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(SelectFormTest, EscapeClosesTheWindowAtOnceFromAnyControl) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(SelectForm&)> control;
+    };
+    const Case table[] = {
+        {"filter box", [](SelectForm& f) { return f.filtSt(); }},
+        {"file list", [](SelectForm& f) { return f.nameList(); }},
+        {"rename list", [](SelectForm& f) { return f.renFiles(); }},
+        {"SELECT", [](SelectForm& f) { return f.accept(); }},
+        {"drive list", [](SelectForm& f) { return f.drive1(); }},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        if (!alive_) {
+            Create(Services());
+        }
+        ShowActive();
+        FillRenameList();
+        QWidget* focus = c.control(*form_);
+        focus->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(alive_ && form_->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive_.isNull());
+        EXPECT_TRUE(box_.shown.empty());
+    }
+}
+
+TEST_F(SelectFormTest, QuitClosesTheWindow) {
+    ShowActive();
+    QTest::mouseClick(form_->cancelar(), Qt::LeftButton);
+    EXPECT_FALSE(alive_ && form_->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive_.isNull());
+}
+
+TEST_F(SelectFormTest, AccessKeysForAboutRenameAndQuit) {
+    ShowActive();
+    QSignalSpy about(form_, &SelectForm::aboutRequested);
+    QSignalSpy rename(form_, &SelectForm::renameRequested);
+
+    QTest::keyClick(form_->filtSt(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([&] { return about.count() == 1; }));
+    QTest::keyClick(form_->filtSt(), Qt::Key_R, Qt::AltModifier);  // RENAME disabled
+    form_->renomear()->setEnabled(true);
+    QTest::keyClick(form_->filtSt(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([&] { return rename.count() >= 1; }));
+    EXPECT_EQ(rename.count(), 1);
+
+    QTest::keyClick(form_->filtSt(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([&] { return !alive_ || !form_->isVisible(); }));
+}
+
+TEST_F(SelectFormTest, SelectAndUnselectActOnTheMouseReleaseWithShiftFromTheShiftBit) {
+    struct Case {
+        const char* name;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        QStringList afterSelect;    // NameList row 1 selected, rename list empty
+        QStringList afterUnselect;  // rename list full, its row 1 selected
+    };
+    const QStringList all{"a.txt", "b.txt", "c.dat"};
+    const Case table[] = {
+        {"left", Qt::LeftButton, {}, {"b.txt"}, {"a.txt", "c.dat"}},
+        {"left with Shift", Qt::LeftButton, Qt::ShiftModifier, all, {}},
+        {"right", Qt::RightButton, {}, {"b.txt"}, {"a.txt", "c.dat"}},
+        {"right with Shift", Qt::RightButton, Qt::ShiftModifier, all, {}},
+        {"middle with Shift", Qt::MiddleButton, Qt::ShiftModifier, all, {}},
+        {"left with Ctrl", Qt::LeftButton, Qt::ControlModifier, {"b.txt"}, {"a.txt", "c.dat"}},
+        {"left with Ctrl and Alt",
+         Qt::LeftButton,
+         Qt::ControlModifier | Qt::AltModifier,
+         {"b.txt"},
+         {"a.txt", "c.dat"}},
+        {"right with Shift and Ctrl",
+         Qt::RightButton,
+         Qt::ShiftModifier | Qt::ControlModifier,
+         all,
+         {}},
+    };
+    form_->show();
+    for (const Case& c : table) {
+        form_->EraseFromRenlist(true);
+        SelectRows(form_->nameList(), {1});
+        QTest::mouseClick(form_->accept(), c.button, c.modifiers, QPoint(10, 10));
+        EXPECT_EQ(Rows(form_->renFiles()), c.afterSelect) << c.name;
+        EXPECT_EQ(form_->list1()->model()->rowCount(), c.afterSelect.size()) << c.name;
+        EXPECT_TRUE(form_->renomear()->isEnabled()) << c.name;
+
+        form_->EraseFromRenlist(true);
+        form_->AddToRenlist(true);
+        SelectRows(form_->renFiles(), {1});
+        QTest::mouseClick(form_->desmarcar(), c.button, c.modifiers, QPoint(10, 10));
+        EXPECT_EQ(Rows(form_->renFiles()), c.afterUnselect) << c.name;
+        EXPECT_EQ(form_->renomear()->isEnabled(), !c.afterUnselect.isEmpty()) << c.name;
+    }
+    EXPECT_TRUE(box_.shown.empty());
+}
+
+TEST_F(SelectFormTest, KeyboardActivationOfSelectAndUnselectDoesNothing) {
+    ShowActive();
+    QSignalSpy rename(form_, &SelectForm::renameRequested);
+    form_->renomear()->setEnabled(true);
+    SelectRows(form_->nameList(), {0, 1});
+    for (QPushButton* button : {form_->accept(), form_->desmarcar()}) {
+        button->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(button, key);
+        }
+    }
+    QTest::keyClick(form_->filtSt(), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(form_->filtSt(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(250);  // past the access keys' click animation
+    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
+    EXPECT_EQ(rename.count(), 0);
+
+    form_->AddToRenlist(true);
+    SelectRows(form_->renFiles(), {0});
+    form_->desmarcar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form_->desmarcar(), Qt::Key_Space);
+    QTest::keyClick(form_->filtSt(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 3);
+    EXPECT_EQ(rename.count(), 0);
+}
+
+TEST_F(SelectFormTest, ListEventsReachTheBrowserAndTheRenameList) {
+    ShowActive();
+    const auto centre = [](QListView* view, int row) {
+        return view->visualRect(view->model()->index(row, 0)).center();
+    };
+
+    // Double-click in the file list adds, in the rename list removes.
+    DoubleClick(form_->nameList()->viewport(), centre(form_->nameList(), 2));
+    EXPECT_EQ(Rows(form_->renFiles()), QStringList{"c.dat"});
+    EXPECT_TRUE(form_->renomear()->isEnabled());
+    DoubleClick(form_->nameList()->viewport(), centre(form_->nameList(), 2));
+    EXPECT_EQ(Rows(form_->renFiles()), QStringList{"c.dat"});
+    DoubleClick(form_->renFiles()->viewport(), centre(form_->renFiles(), 0));
+    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
+    EXPECT_FALSE(form_->renomear()->isEnabled());
+
+    // A typed pattern waits for a click in the filter box, which also empties the rename list.
+    FillRenameList();
+    form_->filtSt()->setText(QStringLiteral("*.txt"));
+    QTest::mouseClick(form_->dir1()->viewport(), Qt::LeftButton, {}, centre(form_->dir1(), 0));
+    EXPECT_EQ(Rows(form_->nameList()).size(), 3);
+    QTest::mouseClick(form_->filtSt(), Qt::LeftButton);
+    EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
+    EXPECT_EQ(form_->list1()->model()->rowCount(), 0);
+
+    // Double-click on a subdirectory enters it; Space on the highlighted parent goes back.
+    const QStringList dirs = Rows(form_->dir1());
+    const int sub = static_cast<int>(dirs.indexOf(QRegularExpression(QStringLiteral(" *sub"))));
+    ASSERT_GE(sub, 0) << dirs.join(',').toStdString();
+    const int parent = sub - 1;
+    DoubleClick(form_->dir1()->viewport(), centre(form_->dir1(), sub));
+    EXPECT_EQ(Rows(form_->nameList()), QStringList{"d.txt"});
+    EXPECT_EQ(form_->browser().directoryPath(), dir_.filePath(QStringLiteral("sub")).toStdString());
+    EXPECT_EQ(form_->dir1()->currentIndex().row(), form_->browser().dir1Model()->currentRow());
+
+    form_->dir1()->setFocus(Qt::TabFocusReason);
+    form_->dir1()->setCurrentIndex(form_->dir1()->model()->index(parent, 0));
+    QTest::keyClick(form_->dir1(), Qt::Key_Space);
+    EXPECT_EQ(form_->browser().directoryPath(), dir_.path().toStdString());
+    EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt"}));
+}
+
+TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    Touch(other.filePath(QStringLiteral("z.txt")));
+    const std::string mount = other.path().toStdString();
+    SelectFormServices services = Services();
+    services.volumes = std::vector<Volume>{{"/", "rootdev", "ext4"}, {mount, "usb", "vfat"}};
+    Create(std::move(services));
+    ShowActive();
+    FillRenameList();
+
+    form_->drive1()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form_->drive1(), Qt::Key_Down);
+    EXPECT_EQ(form_->drive1()->currentIndex(), 1);
+    EXPECT_EQ(form_->browser().directoryPath(), mount);
+    EXPECT_EQ(Rows(form_->nameList()), QStringList{"z.txt"});
+    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
+    EXPECT_TRUE(box_.shown.empty());
+}
+
+TEST_F(SelectFormTest, ClickInEitherListAlignsTheOtherByTopRow) {
+    for (int i = 0; i < 60; ++i) {
+        Touch(dir_.filePath(QStringLiteral("many%1.txt").arg(i)));
+    }
+    form_->ReadDirectory();
+    form_->show();
+    form_->AddToRenlist(true);
+    QListView* files = form_->renFiles();
+    QListView* numbers = form_->list1();
+    files->scrollTo(files->model()->index(30, 0), QAbstractItemView::PositionAtTop);
+    const int top = files->indexAt(QPoint(1, 1)).row();
+    ASSERT_GT(top, 0);
+    EXPECT_EQ(numbers->indexAt(QPoint(1, 1)).row(), 0);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(numbers->indexAt(QPoint(1, 1)).row(), top);
+
+    numbers->scrollToTop();
+    QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(files->indexAt(QPoint(1, 1)).row(), 0);
+}
+
+TEST_F(SelectFormTest, RenameItUsesTheBoxesAsTheyStandNow) {
+    SelectRows(form_->nameList(), {0, 2});
+    form_->AddToRenlist(false);
+    form_->finalPreffix()->setText(QStringLiteral("photo"));
+    form_->stNumber()->setText(QStringLiteral("0009"));
+    form_->incrementValue()->setText(QStringLiteral("1"));
+
+    const RenameOutcome outcome = form_->RenameIt("*", nullptr);
+    EXPECT_TRUE(outcome.renameOK);
+    EXPECT_EQ(outcome.renamed, 2u);
+    QStringList names = QDir(dir_.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(names, (QStringList{"b.txt", "photo0009.txt", "photo0010.dat"}));
+
+    // A name that exists already stops the run with the disk-error message.
+    form_->ReadDirectory();
+    SelectRows(form_->nameList(), {0});
+    form_->AddToRenlist(false);
+    form_->finalPreffix()->setText(QStringLiteral("photo"));
+    const RenameOutcome clash = form_->RenameIt("txt", nullptr);
+    EXPECT_FALSE(clash.renameOK);
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
+    EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("b.txt"))));
+}
+
+TEST_F(SelectFormTest, NegativeLastNumberWarnsThroughTheInjectedBox) {
+    form_->stNumber()->setText(QStringLiteral("1"));
+    form_->incrementValue()->setText(QStringLiteral("5"));
+    EXPECT_EQ(form_->Confere(), -4);
+    form_->AddToRenlist(false);  // nothing selected: the check still runs
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, std::string(IncrementErrorTitle));
+    EXPECT_EQ(form_->ExtractExtension("archive.tar.gz"), "tar.gz");
+}
+
+TEST_F(SelectFormTest, EveryControlTellsAScreenReaderItsPaintedNameAndHelp) {
+    struct Described {
+        QWidget* control;
+        const char* name;
+        int help;
+    };
+    const Described table[] = {
+        {form_->drive1(), "source drive", 1},
+        {form_->dir1(), "source directory", 2},
+        {form_->nameList(), "source files", 3},
+        {form_->cancelar(), "quit", 4},
+        {form_->filtSt(), "filter", 5},
+        {form_->finalPreffix(), "prefix", 6},
+        {form_->stNumber(), "starting number", 7},
+        {form_->incrementValue(), "increment", 8},
+        {form_->accept(), "select", 9},
+        {form_->desmarcar(), "unselect", 10},
+        {form_->list1(), "target numbers", 11},
+        {form_->renFiles(), "target files", 12},
+        {form_->renomear(), "rename", 13},
+        {form_->rodape(), "help", 14},
+        {form_->about(), "about the program", 0},
+    };
+    for (const Described& d : table) {
+        EXPECT_EQ(d.control->accessibleName(), QString::fromLatin1(d.name));
+        EXPECT_EQ(d.control->accessibleDescription(), Text(d.help)) << d.name;
+    }
+}
+
+}  // namespace
+}  // namespace korvan
