@@ -11,10 +11,6 @@ TopRowCoupling::TopRowCoupling(QListView* first, QListView* second, QObject* par
     : QObject(parent), first_(first), second_(second) {
     connect(first_, &QAbstractItemView::clicked, this, &TopRowCoupling::FirstClicked);
     connect(second_, &QAbstractItemView::clicked, this, &TopRowCoupling::SecondClicked);
-    connect(first_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TopRowCoupling::FirstCurrentChanged);
-    connect(second_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TopRowCoupling::SecondCurrentChanged);
     first_->installEventFilter(this);
     second_->installEventFilter(this);
 }
@@ -23,10 +19,19 @@ bool TopRowCoupling::eventFilter(QObject* watched, QEvent* event) {
     // The view moves its current row while it handles the key press, after this filter has
     // seen it; the press marks the view until its next event, so that only current-row moves
     // made by a key align the lists, not those made by the program.
-    if (watched == first_ || watched == second_) {
-        keyView_ = event->type() != QEvent::KeyPress ? nullptr
-                   : watched == first_               ? first_
-                                                     : second_;
+    if (watched != first_ && watched != second_) {
+        return QObject::eventFilter(watched, event);
+    }
+    keyView_ = nullptr;
+    if (event->type() == QEvent::KeyPress) {
+        keyView_ = watched == first_ ? first_ : second_;
+        // The views' selection models may be set or replaced at any time: connect on use.
+        if (QItemSelectionModel* selection = keyView_->selectionModel(); selection != nullptr) {
+            connect(selection, &QItemSelectionModel::currentChanged, this,
+                    keyView_ == first_ ? &TopRowCoupling::FirstCurrentChanged
+                                       : &TopRowCoupling::SecondCurrentChanged,
+                    Qt::UniqueConnection);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

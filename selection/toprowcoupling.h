@@ -10,7 +10,7 @@ namespace korvan {
 
 // A click in either view, or a key that moves its current row, scrolls the other view so that
 // both show the same top row. Nothing else passes between them: neither selection nor current
-// row. Set both views' models before constructing this; both views must outlive it.
+// row. Both views must outlive this object.
 class TopRowCoupling : public QObject {
     Q_OBJECT
 

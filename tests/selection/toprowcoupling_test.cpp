@@ -1,0 +1,89 @@
+#include "toprowcoupling.h"
+
+#include <gtest/gtest.h>
+
+#include <QListView>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "namelistmodel.h"
+#include "numberlistmodel.h"
+
+namespace korvan {
+namespace {
+
+int TopRow(const QListView& view) {
+    return view.indexAt(QPoint(1, 1)).row();
+}
+
+// RenFiles and List1 with 200 rows each, a few of them visible.
+class TopRowCouplingTest : public testing::Test {
+  protected:
+    TopRowCouplingTest() {
+        std::vector<std::string> names;
+        for (int i = 0; i < 200; ++i) {
+            names.push_back("file" + std::to_string(i));
+        }
+        renFiles_.setNames(names);
+        list1_.Redraw("1", "1", names.size());
+        auto* layout = new QHBoxLayout(&window_);
+        for (QListView* view : {&renFilesView_, &list1View_}) {
+            view->setUniformItemSizes(true);
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            layout->addWidget(view);
+        }
+        renFilesView_.setModel(&renFiles_);
+        list1View_.setModel(&list1_);
+        window_.resize(300, 120);
+        window_.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    }
+
+    NameListModel renFiles_;
+    NumberListModel list1_;
+    QWidget window_;
+    QListView renFilesView_;
+    QListView list1View_;
+    TopRowCoupling coupling_{&renFilesView_, &list1View_};
+};
+
+TEST_F(TopRowCouplingTest, ClickAlignsTheOtherListAndCopiesNothingElse) {
+    renFilesView_.scrollTo(renFiles_.index(80), QAbstractItemView::PositionAtTop);
+    ASSERT_EQ(TopRow(renFilesView_), 80);
+    ASSERT_EQ(TopRow(list1View_), 0);
+
+    const QRect row = renFilesView_.visualRect(renFiles_.index(81));
+    QTest::mouseClick(renFilesView_.viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(TopRow(list1View_), 80);
+    EXPECT_FALSE(list1View_.currentIndex().isValid());
+    EXPECT_FALSE(list1View_.selectionModel()->hasSelection());
+
+    list1View_.scrollTo(list1_.index(10), QAbstractItemView::PositionAtTop);
+    EXPECT_EQ(TopRow(renFilesView_), 80);  // scrolling alone passes nothing
+    const QRect other = list1View_.visualRect(list1_.index(11));
+    QTest::mouseClick(list1View_.viewport(), Qt::LeftButton, {}, other.center());
+    EXPECT_EQ(TopRow(renFilesView_), 10);
+    EXPECT_EQ(renFilesView_.currentIndex().row(), 81);
+}
+
+TEST_F(TopRowCouplingTest, KeysThatMoveTheCurrentRowAlign) {
+    list1View_.setCurrentIndex(list1_.index(0));
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&list1View_, Qt::Key_PageDown);
+    }
+    ASSERT_GT(TopRow(list1View_), 0);
+    EXPECT_EQ(TopRow(renFilesView_), TopRow(list1View_));
+
+    renFilesView_.setCurrentIndex(renFiles_.index(150));  // the program moving it: no key
+    EXPECT_NE(TopRow(list1View_), TopRow(renFilesView_));
+    QTest::keyClick(&renFilesView_, Qt::Key_Down);
+    EXPECT_EQ(TopRow(list1View_), TopRow(renFilesView_));
+    EXPECT_FALSE(list1View_.selectionModel()->isSelected(list1_.index(151)));
+}
+
+}  // namespace
+}  // namespace korvan
