@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace korvan {
@@ -71,6 +72,9 @@ class PosixRenameDirectory : public RenameDirectory {
                 return {};
             }
             const int error = errno;
+            if (error == EEXIST && IsOtherSpellingOfSource(from, to)) {
+                return RenameInTwoSteps(from, to);
+            }
             if (error != EINVAL && error != ENOSYS) {
                 return RenameFailure(error, from);
             }
@@ -87,6 +91,33 @@ class PosixRenameDirectory : public RenameDirectory {
     }
 
   private:
+    // On a case-insensitive volume another spelling of the source's name finds the source
+    // itself, which RENAME_NOREPLACE refuses as an existing file (and a plain rename would
+    // leave as it is). Two names of one file are told apart by the second step failing.
+    bool IsOtherSpellingOfSource(const char* source, const char* target) {
+        struct stat from {};
+        struct stat to {};
+        return std::strcmp(source, target) != 0 &&
+               calls_.fstatat(fd_, source, &from, AT_SYMLINK_NOFOLLOW) == 0 &&
+               calls_.fstatat(fd_, target, &to, AT_SYMLINK_NOFOLLOW) == 0 &&
+               from.st_dev == to.st_dev && from.st_ino == to.st_ino;
+    }
+
+    // The new spelling through a free name; whatever fails, the file keeps its old name.
+    FsError RenameInTwoSteps(const char* source, const char* target) {
+        const std::string spare =
+            ".korvan-" + std::to_string(::getpid()) + "-" + std::to_string(++steps_);
+        if (calls_.renameat2(fd_, source, fd_, spare.c_str(), RENAME_NOREPLACE) != 0) {
+            return Failure(ErrFileExists, EEXIST);
+        }
+        if (calls_.renameat2(fd_, spare.c_str(), fd_, target, RENAME_NOREPLACE) == 0) {
+            return {};
+        }
+        const int error = errno;
+        calls_.renameat2(fd_, spare.c_str(), fd_, source, RENAME_NOREPLACE);
+        return Failure(ErrorNumberForRename(error, true), error);
+    }
+
     FsError RenameFailure(int error, const char* source) {
         bool sourceExists = true;
         if (error == ENOENT) {
@@ -120,6 +151,7 @@ class PosixRenameDirectory : public RenameDirectory {
     SystemCalls& calls_;
     int fd_;
     bool noReplaceUnsupported_ = false;  // renameat2 refused the flag and link + unlink worked
+    unsigned steps_ = 0;                 // free names used by RenameInTwoSteps
 };
 
 }  // namespace
