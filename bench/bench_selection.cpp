@@ -1,1 +1,173 @@
 // Benchmarks of the file lists.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+
+#include <QApplication>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "benchdir.h"
+#include "naturalorder.h"
+#include "renamelist.h"
+#include "sourcebrowser.h"
+
+namespace korvan::bench {
+namespace {
+
+class SilentBox : public MessageBox {
+  public:
+    void Warn(std::string_view, std::string_view) override {}
+};
+
+// The models need an application object; benchmark_main gives no place to create it but here.
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "korvan_bench";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static QApplication application(argc, argv);
+    }
+}
+
+std::size_t Count(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0));
+}
+
+// A list view as the window has it, so that the views' share of the work is measured too.
+void Attach(QListView& view, QAbstractItemModel* model, QItemSelectionModel* selection) {
+    view.setUniformItemSizes(true);
+    view.setModel(model);
+    if (selection != nullptr) {
+        view.setSelectionModel(selection);
+    }
+}
+
+// What the directory reading cannot do without: readdir and the natural sort.
+void BM_RawListing(benchmark::State& state) {
+    const BenchDir dir(NumberedNames(Count(state)));
+    for (auto _ : state) {
+        std::vector<std::string> names;
+        DIR* stream = ::opendir(dir.path().c_str());
+        while (const dirent* entry = ::readdir(stream)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                names.emplace_back(entry->d_name);
+            }
+        }
+        ::closedir(stream);
+        std::sort(names.begin(), names.end(), NaturalLess());
+        benchmark::DoNotOptimize(names.data());
+    }
+}
+BENCHMARK(BM_RawListing)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadDirectory(benchmark::State& state) {
+    EnsureApplication();
+    const BenchDir dir(NumberedNames(Count(state)));
+    SilentBox box;
+    SourceBrowser browser({{"/", "", ""}}, dir.path(), box);
+    QListView view;
+    Attach(view, browser.nameListModel(), browser.nameListSelection());
+    for (auto _ : state) {
+        browser.ReadDirectory();
+    }
+    if (browser.nameListModel()->size() != Count(state)) {
+        state.SkipWithError("the listing is incomplete");
+    }
+}
+BENCHMARK(BM_ReadDirectory)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The file list, the rename list and its number column on their views.
+class Lists {
+  public:
+    explicit Lists(std::size_t files) {
+        EnsureApplication();
+        nameList_.setNames(NumberedNames(files));
+        Attach(nameView_, &nameList_, &nameSelection_);
+        Attach(renFilesView_, list_.renFilesModel(), list_.renFilesSelection());
+        Attach(list1View_, list_.list1Model(), nullptr);
+        list_.setNumberTexts([] { return QString("0001"); }, [] { return QString("0001"); });
+    }
+
+    RenameList& list() { return list_; }
+    QItemSelectionModel& nameSelection() { return nameSelection_; }
+    NameListModel& nameList() { return nameList_; }
+
+  private:
+    SilentBox box_;
+    NameListModel nameList_;
+    QItemSelectionModel nameSelection_{&nameList_};
+    RenameList list_{nameList_, nameSelection_, box_};
+    QListView nameView_;
+    QListView renFilesView_;
+    QListView list1View_;
+};
+
+void BM_AddAllToRenlist(benchmark::State& state) {
+    Lists lists(Count(state));
+    for (auto _ : state) {
+        state.PauseTiming();
+        lists.list().Clear();
+        state.ResumeTiming();
+        lists.list().AddToRenlist(true);
+    }
+}
+BENCHMARK(BM_AddAllToRenlist)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_EraseAllFromRenlist(benchmark::State& state) {
+    Lists lists(Count(state));
+    for (auto _ : state) {
+        state.PauseTiming();
+        lists.list().AddToRenlist(true);
+        state.ResumeTiming();
+        lists.list().EraseFromRenlist(true);
+    }
+}
+BENCHMARK(BM_EraseAllFromRenlist)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 1,000 rows scattered over the file list, added to a rename list that holds the 100,000
+// others.
+void BM_AddSelectedToFullRenlist(benchmark::State& state) {
+    constexpr std::size_t added = 1000;
+    const std::size_t held = Count(state);
+    const std::size_t files = held + added;
+    const std::size_t every = files / added;
+    Lists lists(files);
+    const NameListModel& names = lists.nameList();
+    QItemSelection others;
+    QItemSelection scattered;
+    for (std::size_t block = 0; block < added; ++block) {
+        const int first = static_cast<int>(block * every);
+        const int last = first + static_cast<int>(every) - 1;
+        others.select(names.index(first), names.index(last - 1));
+        scattered.select(names.index(last), names.index(last));
+    }
+    lists.nameSelection().select(others, QItemSelectionModel::ClearAndSelect);
+    lists.list().AddToRenlist(false);
+    lists.nameSelection().select(scattered, QItemSelectionModel::ClearAndSelect);
+    QItemSelectionModel& renFiles = *lists.list().renFilesSelection();
+    const QAbstractItemModel& renFilesModel = *renFiles.model();
+    for (auto _ : state) {
+        lists.list().AddToRenlist(false);
+        state.PauseTiming();
+        if (lists.list().entries().size() != files) {
+            state.SkipWithError("the rows were not added");
+            break;
+        }
+        renFiles.select(QItemSelection(renFilesModel.index(static_cast<int>(held), 0),
+                                       renFilesModel.index(static_cast<int>(files) - 1, 0)),
+                        QItemSelectionModel::ClearAndSelect);
+        lists.list().EraseFromRenlist(false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddSelectedToFullRenlist)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace korvan::bench
