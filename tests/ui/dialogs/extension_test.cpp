@@ -1,0 +1,498 @@
+// The whole job from the windows: files chosen in the main window, RENAME, the extension dialog,
+// Proceed, and the refreshed file list; and every way the dialog ends without renaming.
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QFile>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+#include "renamerun.h"
+#include "windowsfixture.h"
+
+namespace korvan::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QStringList ThreeFiles{"a.txt", "b.doc", "c.png"};
+
+bool PointerRestored(const QWidget* window) {
+    return window->cursor().shape() == Qt::ArrowCursor;
+}
+
+// The next control that Tab moves to.
+QWidget* NextTabStop(QWidget* control) {
+    QWidget* next = control->nextInFocusChain();
+    while (next != control && !(next->focusPolicy() & Qt::TabFocus)) {
+        next = next->nextInFocusChain();
+    }
+    return next;
+}
+
+class ExtensionTest : public WindowsTest {
+  protected:
+    // Records the main window's pointer at every rename.
+    void WatchPointer() {
+        fs_.beforeRename = [this](const std::string&) {
+            pointers_.push_back(form_->cursor().shape());
+        };
+    }
+
+    std::vector<Qt::CursorShape> pointers_;
+};
+
+TEST_F(ExtensionTest, OpensAsTheTableDescribesIt) {
+    Start(ThreeFiles);
+    Select({"a.txt"});
+    Extension* dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("EXTENSION FILE NAME"));
+    EXPECT_EQ(dialog->parentWidget(), nullptr);  // must outlive the main window
+    EXPECT_EQ(dialog->frameGeometry(), CentredOnScreen(Extension::OuterSize));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    EXPECT_FALSE(dialog->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(dialog->palette().color(QPalette::Window), QColor(192, 192, 192));
+
+    struct Control {
+        const char* name;
+        QString text;
+        QRect geometry;
+        double points;  // 0: the dialog's own font
+        bool bold;
+    };
+    const Control controls[] = {
+        {"Command2", "&forget it!", {280, 168, 137, 33}, 9.75, false},
+        {"Command1", "&Proceed", {96, 168, 137, 33}, 9.75, true},
+        {"ChangeString", "*", {32, 88, 433, 25}, 0, false},
+        {"Label1",
+         "Rename the selected files sequentially using the following string as the extension for "
+         "that file(s).   [up to 255 characters long]",
+         {32, 48, 433, 33},
+         9.75,
+         true},
+        {"Label5", "What To Do ?", {128, 8, 257, 25}, 18, true},
+        {"ChangeNote1",
+         "Fill this box with an asterisk if you want to keep the file(s) extension(s) untouched.  "
+         "Leaving it blank will generate target file(s) with no extension.",
+         {32, 120, 433, 33},
+         9,
+         false},
+    };
+    for (const Control& control : controls) {
+        SCOPED_TRACE(control.name);
+        auto* widget = dialog->findChild<QWidget*>(QLatin1String(control.name));
+        ASSERT_NE(widget, nullptr);
+        QString text;
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            text = button->text();
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+        } else if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+            text = box->text();
+        }
+        EXPECT_EQ(text, control.text);
+        EXPECT_EQ(widget->geometry(), control.geometry);
+        if (control.points > 0) {
+            EXPECT_EQ(widget->font().pointSizeF(), control.points);
+            EXPECT_EQ(widget->font().bold(), control.bold);
+        }
+    }
+
+    // Tab order from the box, which has the focus.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RuleBox(dialog)->hasFocus(); }));
+    EXPECT_EQ(NextTabStop(RuleBox(dialog)), Button(dialog, "Command1"));
+    EXPECT_EQ(NextTabStop(Button(dialog, "Command1")), Button(dialog, "Command2"));
+    EXPECT_EQ(NextTabStop(Button(dialog, "Command2")), RuleBox(dialog));
+    EXPECT_TRUE(Button(dialog, "Command1")->isDefault());
+}
+
+struct RuleCase {
+    const char* name;
+    QString rule;
+    QStringList renamed;  // the directory afterwards
+};
+void PrintTo(const RuleCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ExtensionRuleTest : public ExtensionTest, public testing::WithParamInterface<RuleCase> {};
+
+TEST_P(ExtensionRuleTest, EnterRenamesAndTheFileListShowsTheNewNames) {
+    Start({"a.txt", "b.tar.gz", "c"});
+    WatchPointer();
+    QTest::mouseClick(form_->accept(), Qt::LeftButton, Qt::ShiftModifier);  // every file
+    ASSERT_EQ(Rows(form_->renFiles()).size(), 3);
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+
+    if (GetParam().rule != QStringLiteral("*")) {
+        Type(RuleBox(dialog), GetParam().rule);
+    }
+    QTest::keyClick(RuleBox(dialog), Qt::Key_Return);
+
+    EXPECT_EQ(FilesOnDisk(), GetParam().renamed);
+    EXPECT_TRUE(RenameOK);
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_EQ(ListsNow(), (Lists{GetParam().renamed, {}, {}}));
+    EXPECT_EQ(pointers_, std::vector<Qt::CursorShape>(3, Qt::BusyCursor));
+    EXPECT_TRUE(PointerRestored(form_));
+    EXPECT_TRUE(Unloaded(dialog));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ExtensionRuleTest,
+    testing::Values(
+        RuleCase{"AsteriskKeepsEachExtension",
+                 "*",
+                 {"UNTITLED0001.txt", "UNTITLED0002.tar.gz", "UNTITLED0003"}},
+        RuleCase{"EmptyGivesNoExtension", "", {"UNTITLED0001", "UNTITLED0002", "UNTITLED0003"}},
+        RuleCase{"TextIsEveryExtension",
+                 "bak",
+                 {"UNTITLED0001.bak", "UNTITLED0002.bak", "UNTITLED0003.bak"}}),
+    [](const testing::TestParamInfo<RuleCase>& row) { return row.param.name; });
+
+struct IncrementCase {
+    const char* name;
+    QString start;
+    QString increment;
+    QStringList renamed;  // empty: refused, nothing renamed
+};
+void PrintTo(const IncrementCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class IncrementTest : public ExtensionTest, public testing::WithParamInterface<IncrementCase> {};
+
+TEST_P(IncrementTest, ANegativeIncrementBelowZeroIsRefusedAnyOtherRuns) {
+    Start(ThreeFiles);
+    Select(ThreeFiles);
+    // Typed after the selection, so that only Proceed can warn.
+    Type(form_->stNumber(), GetParam().start);
+    Type(form_->incrementValue(), GetParam().increment);
+    ASSERT_TRUE(box_.shown.empty());
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+
+    EXPECT_TRUE(Unloaded(dialog));
+    // Either way the directory is read again and the rename list is empty.
+    EXPECT_TRUE(RenameOK);
+    EXPECT_TRUE(Rows(form_->renFiles()).isEmpty());
+    if (GetParam().renamed.isEmpty()) {
+        ASSERT_EQ(box_.shown.size(), 1u);
+        EXPECT_EQ(box_.shown[0].title, IncrementErrorTitle);
+        EXPECT_EQ(FilesOnDisk(), ThreeFiles);
+    } else {
+        EXPECT_TRUE(box_.shown.empty());
+        QStringList renamed = GetParam().renamed;
+        renamed.sort();
+        EXPECT_EQ(FilesOnDisk(), renamed);
+        EXPECT_EQ(Rows(form_->nameList()), renamed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Increments, IncrementTest,
+    testing::Values(IncrementCase{"MinusOneFromOneIsRefused", "0001", "-1", {}},
+                    IncrementCase{"MinusOneFromTenRuns",
+                                  "10",
+                                  "-1",
+                                  {"UNTITLED10.txt", "UNTITLED09.doc", "UNTITLED08.png"}},
+                    // No number reads as 0: every target gets the start number.
+                    IncrementCase{"NoNumberRuns",
+                                  "0001",
+                                  "abc",
+                                  {"UNTITLED0001.txt", "UNTITLED0001.doc", "UNTITLED0001.png"}},
+                    IncrementCase{"PlusOneRuns",
+                                  "0001",
+                                  "+1",
+                                  {"UNTITLED0001.txt", "UNTITLED0002.doc", "UNTITLED0003.png"}}),
+    [](const testing::TestParamInfo<IncrementCase>& row) { return row.param.name; });
+
+TEST_F(ExtensionTest, ADuplicateTargetStopsTheRunAndLeavesTheListsAsTheyWere) {
+    Start({"A0001.TXT", "A0002.TXT"});
+    Select({"A0001.TXT", "A0002.TXT"});
+    Type(form_->finalPreffix(), "A");
+    Type(form_->stNumber(), "0002");
+    const Lists before = ListsNow();
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
+    EXPECT_EQ(
+        box_.shown[0].text.rfind("Renaming the file will result in two files with the same", 0),
+        0u);
+    EXPECT_FALSE(RenameOK);
+    EXPECT_EQ(FilesOnDisk(), QStringList({"A0001.TXT", "A0002.TXT"}));
+    EXPECT_EQ(ListsNow(), before);
+    EXPECT_TRUE(PointerRestored(form_));
+    EXPECT_TRUE(Unloaded(dialog));
+}
+
+TEST_F(ExtensionTest, ASourceDeletedBeforeProceedIsReportedOnceAndTheProgramGoesOn) {
+    Start(ThreeFiles);
+    Select(ThreeFiles);
+    const Lists before = ListsNow();
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QFile::remove(dir_.filePath("b.doc")));
+
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, RenameFailedTitle);
+    EXPECT_NE(box_.shown[0].text.find("b.doc"), std::string::npos);
+    EXPECT_NE(box_.shown[0].text.find(std::strerror(ENOENT)), std::string::npos);
+    EXPECT_FALSE(RenameOK);
+    // The file before it has its new name; it and the one after are untouched.
+    EXPECT_EQ(FilesOnDisk(), QStringList({"UNTITLED0001.txt", "c.png"}));
+    EXPECT_EQ(ListsNow(), before);
+    EXPECT_TRUE(PointerRestored(form_));
+    EXPECT_TRUE(Unloaded(dialog));
+
+    // The user can go on: RENAME brings a fresh dialog.
+    Extension* again = PressRename();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->extensionRule(), QStringLiteral("*"));
+}
+
+TEST_F(ExtensionTest, ARenameListEmptiedWhileTheDialogIsOpenRenamesNothingAndRereads) {
+    Start(ThreeFiles);
+    Select(ThreeFiles);
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(form_->desmarcar(), Qt::LeftButton, Qt::ShiftModifier);  // every entry
+    ASSERT_TRUE(Rows(form_->renFiles()).isEmpty());
+    ASSERT_TRUE(MakeFile("new.txt"));
+
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_EQ(FilesOnDisk(), QStringList({"a.txt", "b.doc", "c.png", "new.txt"}));
+    EXPECT_EQ(Rows(form_->nameList()), FilesOnDisk());  // read again
+    EXPECT_TRUE(Unloaded(dialog));
+}
+
+struct ForgetCase {
+    const char* name;
+    std::function<void(Extension*)> forget;
+};
+void PrintTo(const ForgetCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ForgetItTest : public ExtensionTest, public testing::WithParamInterface<ForgetCase> {};
+
+TEST_P(ForgetItTest, ClosesWithoutRenamingAndKeepsTheList) {
+    Start(ThreeFiles);
+    Select(ThreeFiles);
+    const Lists before = ListsNow();
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+
+    GetParam().forget(dialog);
+
+    EXPECT_TRUE(Unloaded(dialog));
+    EXPECT_EQ(FilesOnDisk(), ThreeFiles);
+    EXPECT_EQ(ListsNow(), before);
+    EXPECT_TRUE(box_.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ForgetItTest,
+    testing::Values(
+        ForgetCase{"Clicked",
+                   [](Extension* d) { QTest::mouseClick(Button(d, "Command2"), Qt::LeftButton); }},
+        ForgetCase{"AltF", [](Extension* d) { QTest::keyClick(d, Qt::Key_F, Qt::AltModifier); }},
+        ForgetCase{"Escape", [](Extension* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        ForgetCase{"SpaceOnForgetIt",
+                   [](Extension* d) { QTest::keyClick(Button(d, "Command2"), Qt::Key_Space); }},
+        ForgetCase{"CloseBox", [](Extension* d) { d->close(); }}),
+    [](const testing::TestParamInfo<ForgetCase>& row) { return row.param.name; });
+
+TEST_F(ExtensionTest, EnterOnForgetItStillProceeds) {
+    Start(ThreeFiles);
+    Select({"a.txt"});
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+
+    QTest::keyClick(Button(dialog, "Command2"), Qt::Key_Return);
+
+    EXPECT_EQ(FilesOnDisk(), QStringList({"UNTITLED0001.txt", "b.doc", "c.png"}));
+    EXPECT_TRUE(Unloaded(dialog));
+}
+
+TEST_F(ExtensionTest, RenameAgainBringsTheSameDialogBackWithItsText) {
+    Start(ThreeFiles);
+    Select(ThreeFiles);
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    Type(RuleBox(dialog), "bak");
+    dialog->move(0, 0);
+    form_->activateWindow();
+
+    EXPECT_EQ(PressRename(), dialog.data());
+
+    EXPECT_EQ(dialog->extensionRule(), QStringLiteral("bak"));
+    EXPECT_EQ(dialog->frameGeometry(), CentredOnScreen(Extension::OuterSize));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+
+    // Once closed, the next opening starts afresh.
+    dialog->close();
+    ASSERT_TRUE(Unloaded(dialog));
+    Extension* fresh = PressRename();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->extensionRule(), QStringLiteral("*"));
+}
+
+struct ClosedHostCase {
+    const char* name;
+    const char* button;
+    bool deleted;  // the main window is gone, not only closed
+};
+void PrintTo(const ClosedHostCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ClosedMainWindowTest : public ExtensionTest,
+                             public testing::WithParamInterface<ClosedHostCase> {};
+
+TEST_P(ClosedMainWindowTest, TheDialogStaysAndItsButtonsOnlyCloseIt) {
+    Start(ThreeFiles);
+    Select(ThreeFiles);
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+
+    QTest::mouseClick(form_->cancelar(), Qt::LeftButton);  // QUIT
+    if (GetParam().deleted) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return formAlive_.isNull(); }));
+    }
+    ASSERT_TRUE(dialog->isVisible());
+
+    QTest::mouseClick(Button(dialog, GetParam().button), Qt::LeftButton);
+
+    EXPECT_TRUE(Unloaded(dialog));
+    EXPECT_EQ(FilesOnDisk(), ThreeFiles);
+    EXPECT_TRUE(box_.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosedMainWindowTest,
+    testing::Values(ClosedHostCase{"ProceedAfterTheWindowIsGone", "Command1", true},
+                    ClosedHostCase{"ProceedRightAfterQuit", "Command1", false},
+                    ClosedHostCase{"ForgetItAfterTheWindowIsGone", "Command2", true}),
+    [](const testing::TestParamInfo<ClosedHostCase>& row) { return row.param.name; });
+
+// A slow file system and a tiny threshold bring up the progress window after the first file.
+class LongRunTest : public ExtensionTest {
+  protected:
+    static constexpr int FileCount = 5;
+
+    void SetUp() override {
+        for (int i = 0; i < FileCount; ++i) {
+            files_ << QStringLiteral("f%1.txt").arg(i);
+        }
+        fs_.beforeRename = [](const std::string&) { std::this_thread::sleep_for(2ms); };
+        Start(files_, 1ms);
+        QTest::mouseClick(form_->accept(), Qt::LeftButton, Qt::ShiftModifier);
+    }
+
+    // Calls `onSight` with the progress window each time the run lets events in.
+    void WatchProgress(std::function<void(QProgressDialog&)> onSight) {
+        watcher_.setInterval(0);
+        QObject::connect(&watcher_, &QTimer::timeout, [this, onSight = std::move(onSight)] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* progress = qobject_cast<QProgressDialog*>(window);
+                    progress != nullptr && progress->isVisible()) {
+                    seen_ = true;
+                    modalNow_ = QApplication::activeModalWidget() == progress &&
+                                progress->windowModality() == Qt::ApplicationModal;
+                    onSight(*progress);
+                }
+            }
+        });
+        watcher_.start();
+    }
+
+    QStringList files_;
+    QTimer watcher_;
+    bool seen_ = false;
+    bool modalNow_ = false;
+};
+
+TEST_F(LongRunTest, StopEndsTheRunAfterTheCurrentFileAsASeenFailure) {
+    const Lists before = ListsNow();
+    QString firstLabel;
+    int total = 0;
+    WatchProgress([&](QProgressDialog& progress) {
+        if (firstLabel.isEmpty()) {
+            firstLabel = progress.labelText();
+            total = progress.maximum();
+        }
+        QTest::mouseClick(progress.findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    watcher_.stop();
+
+    ASSERT_TRUE(seen_);
+    EXPECT_TRUE(modalNow_);
+    EXPECT_EQ(firstLabel, QStringLiteral("1 of 5 files renamed"));
+    EXPECT_EQ(total, FileCount);
+    QStringList expected = files_;
+    expected[0] = QStringLiteral("UNTITLED0001.txt");
+    expected.sort();
+    EXPECT_EQ(FilesOnDisk(), expected);
+    EXPECT_FALSE(RenameOK);
+    EXPECT_EQ(ListsNow(), before);
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_TRUE(PointerRestored(form_));
+    EXPECT_TRUE(Unloaded(dialog));
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QProgressDialog*>(window) != nullptr) {
+                return false;
+            }
+        }
+        return true;
+    }));
+}
+
+TEST_F(LongRunTest, AFullRunWithTheProgressWindowEndsLikeAnyOther) {
+    WatchProgress([](QProgressDialog&) {});
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    watcher_.stop();
+
+    EXPECT_TRUE(seen_);
+    EXPECT_TRUE(modalNow_);
+    EXPECT_TRUE(RenameOK);
+    EXPECT_EQ(Rows(form_->nameList()),
+              QStringList({"UNTITLED0001.txt", "UNTITLED0002.txt", "UNTITLED0003.txt",
+                           "UNTITLED0004.txt", "UNTITLED0005.txt"}));
+    EXPECT_TRUE(Rows(form_->renFiles()).isEmpty());
+    EXPECT_TRUE(Unloaded(dialog));
+}
+
+}  // namespace
+}  // namespace korvan::test

@@ -1,0 +1,200 @@
+#pragma once
+// The real main window over a temporary directory, with the dialogs wired as the program wires
+// them, a recording message box and a file system that renames for real but lets a test look
+// at (or slow down) every rename.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QRect>
+#include <QScreen>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogopener.h"
+#include "extension.h"
+#include "filesystem.h"
+#include "posixfilesystem.h"
+#include "recordingmessagebox.h"
+#include "selectform.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace korvan::test {
+
+class WatchedFileSystem : public FileSystem {
+  public:
+    std::function<void(const std::string& source)> beforeRename;  // may be empty
+
+    OpenedDirectory OpenForRename(const std::string& path) override {
+        OpenedDirectory opened = real_.OpenForRename(path);
+        if (opened.directory) {
+            opened.directory = std::make_unique<Directory>(std::move(opened.directory), *this);
+        }
+        return opened;
+    }
+
+  private:
+    class Directory : public RenameDirectory {
+      public:
+        Directory(std::unique_ptr<RenameDirectory> real, WatchedFileSystem& owner)
+            : real_(std::move(real)), owner_(owner) {}
+        FsError Rename(const std::string& source, const std::string& target) override {
+            if (owner_.beforeRename) {
+                owner_.beforeRename(source);
+            }
+            return real_->Rename(source, target);
+        }
+
+      private:
+        std::unique_ptr<RenameDirectory> real_;
+        WatchedFileSystem& owner_;
+    };
+
+    PosixFileSystem real_;
+};
+
+inline QRect CentredOnScreen(QSize size) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return {QPoint(screen.x() + (screen.width() - size.width()) / 2,
+                   screen.y() + (screen.height() - size.height()) / 2),
+            size};
+}
+
+inline QStringList Rows(const QListView* view) {
+    QStringList rows;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        rows << model->index(row, 0).data().toString();
+    }
+    return rows;
+}
+
+// Replaces the text of a box as a user would: select everything, then type over it.
+inline void Type(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Backspace);
+    } else {
+        QTest::keyClicks(box, text);
+    }
+}
+
+inline QLineEdit* RuleBox(QWidget* dialog) {
+    return dialog->findChild<QLineEdit*>(QStringLiteral("ChangeString"));
+}
+
+inline QPushButton* Button(QWidget* window, const char* name) {
+    return window->findChild<QPushButton*>(QLatin1String(name));
+}
+
+// Deletes what the last test left open and lets deferred deletions happen.
+inline void CloseEverything() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->deleteLater();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class WindowsTest : public testing::Test {
+  protected:
+    void TearDown() override { CloseEverything(); }
+
+    std::string DirectoryPath() const { return QFile::encodeName(dir_.path()).toStdString(); }
+
+    SelectFormServices Services() {
+        SelectFormServices services;
+        services.fileSystem = &fs_;
+        services.messageBox = &box_;
+        services.volumes = std::vector<Volume>{{"/", "rootfs", "ext4"}};
+        services.workingDirectory = DirectoryPath();
+        return services;
+    }
+
+    // Creates the files, then the main window showing their directory.
+    void Start(const QStringList& files,
+               std::chrono::milliseconds progressAfter = RunProgress::DefaultShowAfter) {
+        ASSERT_TRUE(dir_.isValid());
+        for (const QString& name : files) {
+            ASSERT_TRUE(MakeFile(name));
+        }
+        form_ = new SelectForm(Services());
+        formAlive_ = form_;
+        form_->ShowCentred();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
+        opener_ = DialogOpener::Attach(*form_, progressAfter);
+    }
+
+    bool MakeFile(const QString& name) const {
+        QFile file(dir_.filePath(name));
+        return file.open(QIODevice::WriteOnly);
+    }
+
+    QStringList FilesOnDisk() const {
+        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // Selects these rows of the file list and releases SELECT over them.
+    void Select(const QStringList& names) {
+        QListView* list = form_->nameList();
+        list->selectionModel()->clearSelection();
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (names.contains(index.data().toString())) {
+                list->selectionModel()->select(index, QItemSelectionModel::Select);
+            }
+        }
+        QTest::mouseClick(form_->accept(), Qt::LeftButton);
+    }
+
+    // Clicks RENAME; the dialog it opened or brought to the front.
+    Extension* PressRename() {
+        QTest::mouseClick(form_->renomear(), Qt::LeftButton);
+        return opener_->extension();
+    }
+
+    // True once the dialog has been deleted, as the program unloads it.
+    static bool Unloaded(const QPointer<Extension>& dialog) {
+        return QTest::qWaitFor([&] { return dialog.isNull(); });
+    }
+
+    // The lists of the main window, for comparing before and after.
+    struct Lists {
+        QStringList nameList, renFiles, list1;
+        bool operator==(const Lists&) const = default;
+        friend void PrintTo(const Lists& lists, std::ostream* out) {
+            *out << "NameList [" << lists.nameList.join(", ").toStdString() << "] RenFiles ["
+                 << lists.renFiles.join(", ").toStdString() << "] List1 ["
+                 << lists.list1.join(", ").toStdString() << "]";
+        }
+    };
+    Lists ListsNow() const {
+        return {Rows(form_->nameList()), Rows(form_->renFiles()), Rows(form_->list1())};
+    }
+
+    QTemporaryDir dir_;
+    WatchedFileSystem fs_;
+    RecordingMessageBox box_;
+    SelectForm* form_ = nullptr;  // deletes itself when closed: see formAlive_
+    QPointer<SelectForm> formAlive_;
+    DialogOpener* opener_ = nullptr;
+};
+
+}  // namespace korvan::test
