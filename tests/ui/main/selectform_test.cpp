@@ -79,6 +79,20 @@ void SelectRows(QListView* view, const std::vector<int>& rows) {
     }
 }
 
+// Records boxes, and the window's pointer at the moment each is shown.
+class WatchingBox : public RecordingMessageBox {
+  public:
+    void Warn(std::string_view title, std::string_view text) override {
+        if (window != nullptr) {
+            pointers.push_back(window->cursor().shape());
+        }
+        RecordingMessageBox::Warn(title, text);
+    }
+
+    QWidget* window = nullptr;
+    std::vector<Qt::CursorShape> pointers;
+};
+
 class SelectFormTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -97,6 +111,7 @@ class SelectFormTest : public testing::Test {
         delete alive_.data();
         form_ = new SelectForm(std::move(services));
         alive_ = form_;
+        box_.window = form_;
     }
 
     SelectFormServices Services() {
@@ -125,7 +140,7 @@ class SelectFormTest : public testing::Test {
 
     QTemporaryDir dir_;
     PosixFileSystem fs_;
-    RecordingMessageBox box_;
+    WatchingBox box_;
     SelectForm* form_ = nullptr;
     QPointer<SelectForm> alive_;  // null once the window has deleted itself
 };
@@ -551,6 +566,21 @@ TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
     EXPECT_EQ(Rows(form_->nameList()), QStringList{"z.txt"});
     EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
     EXPECT_TRUE(box_.shown.empty());
+}
+
+TEST_F(SelectFormTest, ReadingADirectoryShowsTheHourglassAndPutsThePointerBack) {
+    // The directory vanishes, so the reading says so while the hourglass is up.
+    form_->show();
+    ASSERT_TRUE(dir_.remove());
+    QTest::mouseClick(form_->filtSt(), Qt::LeftButton);
+    ASSERT_EQ(box_.pointers.size(), 1u);
+    EXPECT_EQ(box_.pointers[0], Qt::WaitCursor);
+    EXPECT_EQ(form_->cursor().shape(), Qt::ArrowCursor);
+
+    // A pointer that someone else set stays once the reading is over.
+    form_->setCursor(Qt::BusyCursor);
+    form_->ReadDirectory();
+    EXPECT_EQ(form_->cursor().shape(), Qt::BusyCursor);
 }
 
 TEST_F(SelectFormTest, ClickInEitherListAlignsTheOtherByTopRow) {
