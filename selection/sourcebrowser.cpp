@@ -200,7 +200,7 @@ void SourceBrowser::DriveChange(int index) {
     if (target != dir1_.currentPath()) {
         SetDir1Directory(target, std::move(listing));
     } else {
-        emit listingRead();
+        ReadDirectory();  // the same volume again still applies the filter and empties the lists
     }
 }
 
