@@ -66,6 +66,7 @@ void Form1::Timer1_Timer() {
 
     SelectForm* form = factory();
     form->ShowCentred();
+    CentreOnScreen(*form);  // again, now that its frame is known
     DialogOpener::Attach(*form);
 }
 

@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "aboutwindow.h"
+#include "windowsfixture.h"
 
 namespace korvan {
 namespace {
@@ -86,6 +87,34 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"Escape", [](AboutWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
         CloseCase{"CloseBox", [](AboutWindow& w) { w.close(); }}),
     [](const testing::TestParamInfo<CloseCase>& row) { return row.param.name; });
+
+class AboutFromTheMainWindowTest : public test::WindowsTest {};
+
+TEST_F(AboutFromTheMainWindowTest, AboutAgainReusesTheWindowAndNothingOutlivesTheProgram) {
+    Start({"a.txt", "b.txt"});
+    Select({"b.txt"});
+    const Lists before = ListsNow();
+
+    QTest::mouseClick(form_->about(), Qt::LeftButton);
+    QPointer<AboutWindow> about = opener_->aboutWindow();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    about->move(0, 0);
+    QTest::mouseClick(form_->about(), Qt::LeftButton);
+
+    EXPECT_EQ(opener_->aboutWindow(), about.data());
+    EXPECT_EQ(about->frameGeometry(), test::CentredOnScreen(AboutWindow::OuterSize));
+    EXPECT_EQ(QApplication::topLevelWidgets().count(about.data()), 1);
+
+    QTest::keyClick(about, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }));
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(ListsNow(), before);
+
+    // QUIT: no window of the program is left, hidden or not, so the program ends.
+    QTest::mouseClick(form_->cancelar(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::topLevelWidgets().isEmpty(); }));
+}
 
 }  // namespace
 }  // namespace korvan

@@ -1,0 +1,87 @@
+// Start-up: the splash alone on the screen until its timer, then the main window alone.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPixmap>
+
+#include "aboutwindow.h"
+#include "form1.h"
+#include "windowsfixture.h"
+
+namespace korvan::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<QWidget*> VisibleWindows() {
+    std::vector<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+class StartupTest : public WindowsTest {};
+
+TEST_F(StartupTest, TheSplashIgnoresClicksKeysAndCloseUntilItsTimer) {
+    ASSERT_TRUE(dir_.isValid());
+    int made = 0;
+    auto* splash = new Form1(
+        [&] {
+            ++made;
+            return new SelectForm(Services());
+        },
+        1h);
+    const QPointer<Form1> alive = splash;
+    splash->Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+
+    EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(splash->frameGeometry(), CentredOnScreen(Form1::ClientSize + QSize(2, 2)));
+    auto* picture = splash->findChild<QLabel*>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->geometry(), QRect(QPoint(1, 1), Form1::ClientSize));
+    EXPECT_EQ(picture->pixmap().deviceIndependentSize(), QSizeF(300, 200));
+
+    QTest::mouseClick(splash, Qt::LeftButton);
+    QTest::mouseDClick(splash, Qt::LeftButton);
+    QTest::mouseClick(picture, Qt::RightButton);
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space}) {
+        QTest::keyClick(splash, key);
+    }
+    QTest::keyClick(splash, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(splash->close());
+    QCoreApplication::processEvents();
+
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(VisibleWindows(), std::vector<QWidget*>{splash});
+}
+
+TEST_F(StartupTest, ItsTimerLeavesTheCentredMainWindowAsTheOnlyWindow) {
+    ASSERT_TRUE(dir_.isValid());
+    SelectForm* made = nullptr;
+    auto* splash = new Form1(
+        [&] {
+            made = new SelectForm(Services());
+            return made;
+        },
+        10ms);
+    const QPointer<Form1> alive = splash;
+    splash->Start();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made != nullptr && alive.isNull(); }));
+
+    EXPECT_EQ(VisibleWindows(), std::vector<QWidget*>{made});
+    EXPECT_EQ(made->frameGeometry(), CentredOnScreen(made->frameGeometry().size()));
+    // The dialogs are wired on it.
+    QTest::mouseClick(made->about(), Qt::LeftButton);
+    EXPECT_EQ(VisibleWindows().size(), 2u);
+    EXPECT_NE(made->findChild<DialogOpener*>(), nullptr);
+}
+
+}  // namespace
+}  // namespace korvan::test
