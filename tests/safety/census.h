@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -40,7 +41,7 @@ inline Census TakeCensus(const std::string& root) {
     for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
          it.increment(error)) {
         const fs::directory_entry& item = *it;
-        const std::string name = fs::relative(item.path(), root).string();
+        const std::string name = item.path().lexically_relative(root).string();
         if (item.is_symlink()) {
             census[name] = "-> " + fs::read_symlink(item.path()).string();
         } else if (item.is_directory()) {
@@ -53,10 +54,16 @@ inline Census TakeCensus(const std::string& root) {
     return census;
 }
 
-// Writes one regular file per census row whose value is not a link or a directory.
+// Makes what `files` describes, in name order so that a directory comes before what is in it.
 inline void Populate(const TempDir& dir, const Census& files) {
     for (const auto& [name, content] : files) {
-        ASSERT_TRUE(dir.Write(name, content)) << name;
+        if (content == "<dir>") {
+            ASSERT_EQ(::mkdir((dir / name).c_str(), 0755), 0) << name;
+        } else if (content.starts_with("-> ")) {
+            ASSERT_EQ(::symlink(content.c_str() + 3, (dir / name).c_str()), 0) << name;
+        } else {
+            ASSERT_TRUE(dir.Write(name, content)) << name;
+        }
     }
 }
 
