@@ -378,6 +378,23 @@ TEST_F(SelectFormTest, EnterOpensTheExtensionDialogOnlyWhileRenameIsEnabled) {
     EXPECT_TRUE(form_->isVisible());
 }
 
+TEST_F(SelectFormTest, AFocusedButtonAnswersEnterItself) {
+    ShowActive();
+    form_->renomear()->setEnabled(true);
+    QSignalSpy rename(form_, &SelectForm::renameRequested);
+    QSignalSpy about(form_, &SelectForm::aboutRequested);
+    form_->about()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form_->about(), Qt::Key_Return);
+    EXPECT_EQ(about.count(), 1);
+    form_->renomear()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form_->renomear(), Qt::Key_Return);
+    EXPECT_EQ(rename.count(), 1);
+    form_->cancelar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form_->cancelar(), Qt::Key_Return);
+    EXPECT_EQ(rename.count(), 1);
+    EXPECT_FALSE(form_->isVisible());
+}
+
 TEST_F(SelectFormTest, EscapeClosesTheWindowAtOnceFromAnyControl) {
     struct Case {
         const char* name;
