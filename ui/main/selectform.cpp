@@ -50,7 +50,6 @@ enum Help : int {
 };
 
 constexpr int FooterLineHeight = 13;
-const QColor WindowColour(128, 128, 128);
 
 // Arial is Liberation Sans here (same metrics); it is also the nearest to the old dialog font.
 QFont WindowFont(qreal points, bool bold) {
@@ -434,7 +433,7 @@ void SelectForm::showEvent(QShowEvent* event) {
 void SelectForm::paintEvent(QPaintEvent* /*event*/) {
     // The window's own colour shows only where the picture ends.
     QPainter painter(this);
-    painter.fillRect(rect(), WindowColour);
+    painter.fillRect(rect(), QColor(128, 128, 128));
 }
 
 void SelectForm::ShowCentred() {

@@ -11,7 +11,6 @@
 // and NameList's directory. The extension dialog (ui/dialogs/) reaches the window only through
 // RenameHost; it is opened on renameRequested(), the About window on aboutRequested().
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
