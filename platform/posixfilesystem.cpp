@@ -64,7 +64,9 @@ class PosixRenameDirectory : public RenameDirectory {
     FsError Rename(const std::string& source, const std::string& target) override {
         const char* from = RelativeToDirectory(source);
         const char* to = RelativeToDirectory(target);
-        if (NamesNoFile(to)) {
+        // The calls would end the name at a NUL and rename to a shorter name than asked for.
+        if (NamesNoFile(to) || source.find('\0') != std::string::npos ||
+            target.find('\0') != std::string::npos) {
             return Failure(ErrBadFileName, EINVAL);
         }
         if (!noReplaceUnsupported_) {
