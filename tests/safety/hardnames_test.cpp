@@ -1,16 +1,18 @@
 // Names that break careless code, on real files, from the file list through the rename list to
-// the run: each is listed, selected and renamed (or refused with the right message), and
-// nothing else in the directory is touched.
+// the run, by renameat2 and by the link fallback: each is listed, selected and renamed (or
+// refused with the right message), and nothing else in the directory is touched.
 #include <gtest/gtest.h>
 
 #include <QItemSelectionModel>
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "census.h"
 #include "diskerror.h"
+#include "faultysystemcalls.h"
 #include "posixfilesystem.h"
 #include "recordingmessagebox.h"
 #include "renamelist.h"
@@ -124,47 +126,70 @@ TEST(HardNames, ListedSelectedAndRenamedWithNothingElseTouched) {
          "*",
          "",
          ErrPathNotFound},
+        // A C string would end at the NUL and name another file than the one asked for.
+        {"NUL in the prefix",
+         {{"a.txt", "1"}},
+         "a.txt",
+         std::string("P\0Q", 3),
+         "*",
+         "",
+         ErrBadFileName},
+        {"NUL in the extension",
+         {{"a.txt", "1"}},
+         "a.txt",
+         "P",
+         std::string("t\0xt", 4),
+         "",
+         ErrBadFileName},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        test::TempDir dir;
-        ASSERT_TRUE(dir.valid());
-        Census before = row.files;
-        before["bystander.txt"] = "bystander";
-        test::Populate(dir, before);
-        ASSERT_EQ(test::TakeCensus(dir.path()), before);
+        for (const bool flagRefused : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << row.name << (flagRefused ? ", link and unlink" : ""));
+            test::TempDir dir;
+            ASSERT_TRUE(dir.valid());
+            Census before = row.files;
+            before["bystander.txt"] = "bystander";
+            test::Populate(dir, before);
+            ASSERT_EQ(test::TakeCensus(dir.path()), before);
 
-        test::RecordingMessageBox box;
-        SourceBrowser browser({{"/", "/dev/root", "ext4"}}, dir.path(), box);
-        NameListModel& nameList = *browser.nameListModel();
-        const std::vector<std::string>& listed = nameList.names();
-        const auto found = std::find(listed.begin(), listed.end(), row.source);
-        ASSERT_NE(found, listed.end());
-        EXPECT_EQ(std::count(listed.begin(), listed.end(), row.source), 1);
-        browser.nameListSelection()->select(
-            nameList.index(static_cast<int>(found - listed.begin())), QItemSelectionModel::Select);
-        RenameList renameList(nameList, *browser.nameListSelection(), box);
-        renameList.setNumberTexts([] { return QString("1"); }, [] { return QString("1"); });
-        renameList.AddToRenlist(false);
-        ASSERT_EQ(renameList.entries(), std::vector<std::string>{row.source});
+            test::RecordingMessageBox box;
+            SourceBrowser browser({{"/", "/dev/root", "ext4"}}, dir.path(), box);
+            NameListModel& nameList = *browser.nameListModel();
+            const std::vector<std::string>& listed = nameList.names();
+            const auto found = std::find(listed.begin(), listed.end(), row.source);
+            ASSERT_NE(found, listed.end());
+            EXPECT_EQ(std::count(listed.begin(), listed.end(), row.source), 1);
+            browser.nameListSelection()->select(
+                nameList.index(static_cast<int>(found - listed.begin())),
+                QItemSelectionModel::Select);
+            RenameList renameList(nameList, *browser.nameListSelection(), box);
+            renameList.setNumberTexts([] { return QString("1"); }, [] { return QString("1"); });
+            renameList.AddToRenlist(false);
+            ASSERT_EQ(renameList.entries(), std::vector<std::string>{row.source});
 
-        PosixFileSystem fs;
-        RenameOK = true;
-        const RenameJob job{
-            browser.directoryPath(), renameList.entries(), row.prefix, "1", "1", row.rule};
-        const RenameOutcome outcome = RenameIt(job, fs, box);
+            test::FaultySystemCalls calls;
+            if (flagRefused) {
+                calls.FailOn(test::FaultySystemCalls::Call::Renameat2, 0, EINVAL);
+            }
+            PosixFileSystem fs(calls);
+            RenameOK = true;
+            const RenameJob job{
+                browser.directoryPath(), renameList.entries(), row.prefix, "1", "1", row.rule};
+            const RenameOutcome outcome = RenameIt(job, fs, box);
 
-        if (row.target.empty()) {
-            EXPECT_FALSE(RenameOK);
-            EXPECT_EQ(outcome.errNumber, row.number);
-            ASSERT_EQ(box.shown.size(), 1u);
-            EXPECT_EQ(box.shown[0].text, *DiskErrorText(row.number));
-            EXPECT_EQ(test::TakeCensus(dir.path()), before);
-        } else {
-            EXPECT_TRUE(RenameOK) << outcome.reason;
-            EXPECT_TRUE(box.shown.empty());
-            EXPECT_EQ(test::TakeCensus(dir.path()),
-                      test::Renamed(before, {{row.source, row.target}}));
+            if (row.target.empty()) {
+                EXPECT_FALSE(RenameOK);
+                EXPECT_EQ(outcome.errNumber, row.number);
+                ASSERT_EQ(box.shown.size(), 1u);
+                EXPECT_EQ(box.shown[0].text, *DiskErrorText(row.number));
+                EXPECT_EQ(test::TakeCensus(dir.path()), before);
+            } else {
+                EXPECT_TRUE(RenameOK) << outcome.reason;
+                EXPECT_TRUE(box.shown.empty());
+                EXPECT_EQ(test::TakeCensus(dir.path()),
+                          test::Renamed(before, {{row.source, row.target}}));
+            }
         }
     }
 }
