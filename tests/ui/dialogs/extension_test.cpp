@@ -436,7 +436,17 @@ class LongRunTest : public ExtensionTest {
     bool modalNow_ = false;
 };
 
-TEST_F(LongRunTest, StopEndsTheRunAfterTheCurrentFileAsASeenFailure) {
+struct StopCase {
+    const char* name;
+    std::function<void(QProgressDialog&)> stop;
+};
+void PrintTo(const StopCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class StopTest : public LongRunTest, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopTest, StopEndsTheRunAfterTheCurrentFileAsASeenFailure) {
     const Lists before = ListsNow();
     QString firstLabel;
     int total = 0;
@@ -445,7 +455,7 @@ TEST_F(LongRunTest, StopEndsTheRunAfterTheCurrentFileAsASeenFailure) {
             firstLabel = progress.labelText();
             total = progress.maximum();
         }
-        QTest::mouseClick(progress.findChild<QPushButton*>(), Qt::LeftButton);
+        GetParam().stop(progress);
     });
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
@@ -475,6 +485,20 @@ TEST_F(LongRunTest, StopEndsTheRunAfterTheCurrentFileAsASeenFailure) {
         return true;
     }));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, StopTest,
+    testing::Values(StopCase{"StopButton",
+                             [](QProgressDialog& progress) {
+                                 QTest::mouseClick(progress.findChild<QPushButton*>(),
+                                                   Qt::LeftButton);
+                             }},
+                    // A progress window hidden by Esc would let input in while the run goes on.
+                    StopCase{"Escape",
+                             [](QProgressDialog& progress) {
+                                 QTest::keyClick(&progress, Qt::Key_Escape);
+                             }}),
+    [](const testing::TestParamInfo<StopCase>& row) { return row.param.name; });
 
 TEST_F(LongRunTest, AFullRunWithTheProgressWindowEndsLikeAnyOther) {
     WatchProgress([](QProgressDialog&) {});
