@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -17,6 +19,7 @@
 
 #include "census.h"
 #include "directorylisting.h"
+#include "faultysystemcalls.h"
 #include "posixfilesystem.h"
 #include "recordingmessagebox.h"
 #include "renamerun.h"
@@ -78,11 +81,16 @@ class TellingProgress : public RenameProgress {
     std::atomic<std::size_t>& done_;
 };
 
-// Runs the job in a child process; returns its process id.
-pid_t StartRun(const RenameJob& job, std::atomic<std::size_t>& done) {
+// Runs the job in a child process; returns its process id. `flagRefused`: renameat2 refuses
+// RENAME_NOREPLACE there, so every file goes through link and unlink.
+pid_t StartRun(const RenameJob& job, std::atomic<std::size_t>& done, bool flagRefused) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        PosixFileSystem fs;
+        test::FaultySystemCalls calls;
+        if (flagRefused) {
+            calls.FailOn(test::FaultySystemCalls::Call::Renameat2, 0, EINVAL);
+        }
+        PosixFileSystem fs(calls);
         test::RecordingMessageBox box;
         TellingProgress progress(done);
         const RenameOutcome outcome = RenameIt(job, fs, box, &progress);
@@ -91,42 +99,42 @@ pid_t StartRun(const RenameJob& job, std::atomic<std::size_t>& done) {
     return pid;
 }
 
-TEST(KilledRun, EveryFileSurvivesOnceUnderItsOldOrNewName) {
-    const unsigned seed = std::random_device()();
-    RecordProperty("seed", std::to_string(seed));
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<std::size_t> anyCount(1, Count - 1);
-    std::uniform_int_distribution<int> anyDelay(0, 20000);
+// Killed once a number of files is renamed, or after a delay in microseconds.
+struct KillPoint {
+    std::size_t afterCount;
+    int afterDelay;  // -1: wait for the count instead
+};
 
-    std::vector<std::string> entries;
-    for (std::size_t i = 0; i < Count; ++i) {
-        entries.push_back(Source(i));
+class KilledRun : public testing::Test {
+  protected:
+    void SetUp() override {
+        seed_ = std::random_device()();
+        RecordProperty("seed", std::to_string(seed_));
+        random_.seed(seed_);
+        ASSERT_TRUE(dir_.valid());
+        for (std::size_t i = 0; i < Count; ++i) {
+            entries_.push_back(Source(i));
+            ASSERT_TRUE(dir_.Write(entries_[i], Content(i)));
+        }
     }
-    // Killed once a number of files is renamed, or after a delay in microseconds.
-    struct Point {
-        std::size_t afterCount;
-        int afterDelay;
-    };
-    const Point points[] = {{0, 0},
-                            {anyCount(random), -1},
-                            {anyCount(random), -1},
-                            {anyCount(random), -1},
-                            {0, anyDelay(random)}};
-    test::TempDir dir;
-    ASSERT_TRUE(dir.valid());
-    for (std::size_t i = 0; i < Count; ++i) {
-        ASSERT_TRUE(dir.Write(entries[i], Content(i)));
+
+    std::size_t AnyCount() {
+        return std::uniform_int_distribution<std::size_t>(1, Count - 1)(random_);
     }
-    int cut = 0;
-    for (const Point& point : points) {
-        SCOPED_TRACE(testing::Message() << "kill after " << point.afterCount << " files, "
-                                        << point.afterDelay << " us");
+    int AnyDelay() { return std::uniform_int_distribution<int>(0, 20000)(random_); }
+
+    // Starts a run, kills it at `point` and checks what is left: files 0 .. r - 1 carry their
+    // new names and the others their old ones, for some r, each with its own content. With link
+    // and unlink, the file being renamed may also be left under both names, one file all the
+    // same. Puts the old names back for the next kill.
+    void KillAndCheck(const KillPoint& point, bool flagRefused) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed_ << ", kill after " << point.afterCount
+                                        << " files, " << point.afterDelay << " us");
         SharedCounter counter;
         ASSERT_TRUE(counter.valid());
-        const RenameJob job{dir.path(), entries, "N", "00001", "1", "*"};
+        const RenameJob job{dir_.path(), entries_, "N", "00001", "1", "*"};
 
-        const pid_t child = StartRun(job, counter.done());
+        const pid_t child = StartRun(job, counter.done(), flagRefused);
         ASSERT_GT(child, 0);
         if (point.afterDelay >= 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(point.afterDelay));
@@ -140,17 +148,15 @@ TEST(KilledRun, EveryFileSurvivesOnceUnderItsOldOrNewName) {
         int status = 0;
         ::waitpid(child, &status, 0);
         if (WIFSIGNALED(status)) {
-            ++cut;
+            ++cut_;
         } else {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
 
-        // Files 0 .. r - 1 carry their new names, the others their old ones, for some r.
-        const Listing listing = ReadDirectoryEntries(dir.path());
+        const Listing listing = ReadDirectoryEntries(dir_.path());
         ASSERT_FALSE(listing.error);
-        std::vector<int> seen(Count, 0);
-        std::size_t renamed = 0;
-        std::size_t firstOld = Count;
+        std::vector<bool> old(Count, false);
+        std::vector<bool> renamed(Count, false);
         for (const DirectoryEntry& entry : listing.entries) {
             unsigned number = 0;
             char tail = 0;
@@ -158,27 +164,68 @@ TEST(KilledRun, EveryFileSurvivesOnceUnderItsOldOrNewName) {
             if (std::sscanf(entry.name.c_str(), "f%5u.da%c", &number, &tail) == 2 &&
                 entry.name == Source(number)) {
                 i = number;
-                firstOld = std::min(firstOld, i);
+                old[i] = true;
             } else if (std::sscanf(entry.name.c_str(), "N%5u.da%c", &number, &tail) == 2 &&
                        number >= 1 && entry.name == Target(number - 1)) {
                 i = number - 1;
-                ++renamed;
+                renamed[i] = true;
             }
             ASSERT_LT(i, Count) << "a name that is neither old nor new: " << entry.name;
-            ++seen[i];
-            EXPECT_EQ(test::ReadFile(dir / entry.name), Content(i)) << entry.name;
+            EXPECT_EQ(test::ReadFile(dir_ / entry.name), Content(i)) << entry.name;
         }
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(Count));
-        EXPECT_EQ(renamed, firstOld == Count ? Count : firstOld) << "renamed out of order";
-        EXPECT_GE(renamed, point.afterCount);
+        const auto r = static_cast<std::size_t>(std::count(renamed.begin(), renamed.end(), true));
+        std::size_t doubled = 0;
+        for (std::size_t i = 0; i < Count; ++i) {
+            EXPECT_TRUE(old[i] || renamed[i]) << "lost: " << Source(i);
+            EXPECT_EQ(renamed[i], i < r) << "renamed out of order: " << Source(i);
+            if (old[i] && renamed[i]) {
+                ++doubled;
+                struct stat a {};
+                struct stat b {};
+                ASSERT_EQ(::lstat((dir_ / Source(i)).c_str(), &a), 0);
+                ASSERT_EQ(::lstat((dir_ / Target(i)).c_str(), &b), 0);
+                EXPECT_EQ(a.st_ino, b.st_ino) << "two copies of " << Source(i);
+            }
+        }
+        EXPECT_LE(doubled, flagRefused ? 1u : 0u);
+        doubled_ += doubled;
+        EXPECT_GE(r, point.afterCount);
 
-        // The next kill starts from the old names again.
-        for (std::size_t i = 0; i < renamed; ++i) {
-            ASSERT_EQ(std::rename((dir / Target(i)).c_str(), (dir / Source(i)).c_str()), 0);
+        for (std::size_t i = 0; i < r; ++i) {
+            const std::string target = dir_ / Target(i);
+            ASSERT_EQ(old[i] ? ::unlink(target.c_str())
+                             : std::rename(target.c_str(), (dir_ / Source(i)).c_str()),
+                      0);
         }
     }
-    // Most kills land in the middle of the run; the checks hold either way.
-    RecordProperty("killed", cut);
+
+    void TearDown() override {
+        // Most kills land in the middle of the run; the checks hold either way.
+        RecordProperty("killed", cut_);
+        RecordProperty("left under both names", static_cast<int>(doubled_));
+    }
+
+    unsigned seed_ = 0;
+    std::mt19937 random_;
+    test::TempDir dir_;
+    std::vector<std::string> entries_;
+    int cut_ = 0;
+    std::size_t doubled_ = 0;
+};
+
+TEST_F(KilledRun, EveryFileSurvivesOnceUnderItsOldOrNewName) {
+    const KillPoint points[] = {
+        {0, 0}, {AnyCount(), -1}, {AnyCount(), -1}, {AnyCount(), -1}, {0, AnyDelay()}};
+    for (const KillPoint& point : points) {
+        KillAndCheck(point, false);
+    }
+}
+
+TEST_F(KilledRun, LinkFallbackLeavesAtMostTheCurrentFileUnderBothNames) {
+    const KillPoint points[] = {{AnyCount(), -1}, {AnyCount(), -1}, {0, AnyDelay()}};
+    for (const KillPoint& point : points) {
+        KillAndCheck(point, true);
+    }
 }
 
 }  // namespace
