@@ -69,14 +69,20 @@ class PosixRenameDirectory : public RenameDirectory {
             target.find('\0') != std::string::npos) {
             return Failure(ErrBadFileName, EINVAL);
         }
+        const FsError error = RenameOnce(from, to);
+        if (error.systemError == EEXIST && IsOtherSpellingOfSource(from, to)) {
+            return RenameInTwoSteps(from, to);
+        }
+        return error;
+    }
+
+  private:
+    FsError RenameOnce(const char* from, const char* to) {
         if (!noReplaceUnsupported_) {
             if (calls_.renameat2(fd_, from, fd_, to, RENAME_NOREPLACE) == 0) {
                 return {};
             }
             const int error = errno;
-            if (error == EEXIST && IsOtherSpellingOfSource(from, to)) {
-                return RenameInTwoSteps(from, to);
-            }
             if (error != EINVAL && error != ENOSYS) {
                 return RenameFailure(error, from);
             }
@@ -92,10 +98,9 @@ class PosixRenameDirectory : public RenameDirectory {
         return RenameByLink(from, to, 0);
     }
 
-  private:
     // On a case-insensitive volume another spelling of the source's name finds the source
-    // itself, which RENAME_NOREPLACE refuses as an existing file (and a plain rename would
-    // leave as it is). Two names of one file are told apart by the second step failing.
+    // itself, which is refused as an existing file (and a plain rename would leave it as it
+    // is). Two names of one file are told apart by the second step failing.
     bool IsOtherSpellingOfSource(const char* source, const char* target) {
         struct stat from {};
         struct stat to {};
@@ -105,19 +110,19 @@ class PosixRenameDirectory : public RenameDirectory {
                from.st_dev == to.st_dev && from.st_ino == to.st_ino;
     }
 
-    // The new spelling through a free name; whatever fails, the file keeps its old name.
+    // The new spelling through a free name; whatever fails, the file keeps its old name. The
+    // free name is not hidden, so that a file left there by a crash is seen.
     FsError RenameInTwoSteps(const char* source, const char* target) {
         const std::string spare =
-            ".korvan-" + std::to_string(::getpid()) + "-" + std::to_string(++steps_);
-        if (calls_.renameat2(fd_, source, fd_, spare.c_str(), RENAME_NOREPLACE) != 0) {
+            "korvan-" + std::to_string(::getpid()) + "-" + std::to_string(++steps_) + ".renaming";
+        if (RenameOnce(source, spare.c_str())) {
             return Failure(ErrFileExists, EEXIST);
         }
-        if (calls_.renameat2(fd_, spare.c_str(), fd_, target, RENAME_NOREPLACE) == 0) {
-            return {};
+        const FsError error = RenameOnce(spare.c_str(), target);
+        if (error) {
+            RenameOnce(spare.c_str(), source);
         }
-        const int error = errno;
-        calls_.renameat2(fd_, spare.c_str(), fd_, source, RENAME_NOREPLACE);
-        return Failure(ErrorNumberForRename(error, true), error);
+        return error;
     }
 
     FsError RenameFailure(int error, const char* source) {
