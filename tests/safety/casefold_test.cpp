@@ -38,11 +38,18 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 // link() refuse it with EEXIST, and a plain rename() succeeds without changing anything.
 class CaseFoldingSystemCalls : public SystemCalls {
   public:
+    // `refuseNoReplace`: renameat2 refuses RENAME_NOREPLACE with EINVAL, as some do.
+    explicit CaseFoldingSystemCalls(bool refuseNoReplace) : refuseNoReplace_(refuseNoReplace) {}
+
     int open(const char* path, int flags) override { return real_.open(path, flags); }
     int close(int fd) override { return real_.close(fd); }
 
     int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
                   unsigned int flags) override {
+        if (refuseNoReplace_ && (flags & RENAME_NOREPLACE) != 0) {
+            errno = EINVAL;
+            return -1;
+        }
         const Lookup from = Find(olddirfd, oldpath);
         const Lookup to = Find(newdirfd, newpath);
         if (to.found) {
@@ -112,6 +119,7 @@ class CaseFoldingSystemCalls : public SystemCalls {
     }
 
     SystemCalls& real_ = RealSystemCalls();
+    bool refuseNoReplace_;
 };
 
 TEST(CaseInsensitiveVolume, NoFalseDuplicateWhenTheOnlyMatchIsTheSourceItself) {
@@ -170,37 +178,40 @@ TEST(CaseInsensitiveVolume, NoFalseDuplicateWhenTheOnlyMatchIsTheSourceItself) {
     };
     const std::string contents[] = {"first", "second"};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        test::TempDir dir;
-        ASSERT_TRUE(dir.valid());
-        for (std::size_t i = 0; i < row.sources.size(); ++i) {
-            ASSERT_TRUE(dir.Write(row.sources[i], contents[i]));
-        }
-        for (const auto& [name, content] : row.others) {
-            if (content == "<dir>") {
-                ASSERT_EQ(::mkdir((dir / name).c_str(), 0755), 0);
-            } else {
-                ASSERT_TRUE(dir.Write(name, content));
+        for (const bool refuseNoReplace : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << row.name << (refuseNoReplace ? ", link and unlink" : ""));
+            test::TempDir dir;
+            ASSERT_TRUE(dir.valid());
+            for (std::size_t i = 0; i < row.sources.size(); ++i) {
+                ASSERT_TRUE(dir.Write(row.sources[i], contents[i]));
             }
-        }
-        CaseFoldingSystemCalls calls;
-        PosixFileSystem fs(calls);
-        test::RecordingMessageBox box;
-        RenameOK = true;
-        const RenameJob job{dir.path(), row.sources, row.prefix, row.start, "1", "*"};
+            for (const auto& [name, content] : row.others) {
+                if (content == "<dir>") {
+                    ASSERT_EQ(::mkdir((dir / name).c_str(), 0755), 0);
+                } else {
+                    ASSERT_TRUE(dir.Write(name, content));
+                }
+            }
+            CaseFoldingSystemCalls calls(refuseNoReplace);
+            PosixFileSystem fs(calls);
+            test::RecordingMessageBox box;
+            RenameOK = true;
+            const RenameJob job{dir.path(), row.sources, row.prefix, row.start, "1", "*"};
 
-        const RenameOutcome outcome = RenameIt(job, fs, box);
+            const RenameOutcome outcome = RenameIt(job, fs, box);
 
-        EXPECT_EQ(outcome.renamed, row.renamed);
-        EXPECT_EQ(outcome.errNumber, row.number);
-        EXPECT_EQ(RenameOK, row.number == ErrNone);
-        if (row.number == ErrFileExists) {
-            ASSERT_EQ(box.shown.size(), 1u);
-            EXPECT_EQ(box.shown[0].text, Exists);
-        } else {
-            EXPECT_TRUE(box.shown.empty());
+            EXPECT_EQ(outcome.renamed, row.renamed);
+            EXPECT_EQ(outcome.errNumber, row.number);
+            EXPECT_EQ(RenameOK, row.number == ErrNone);
+            if (row.number == ErrFileExists) {
+                ASSERT_EQ(box.shown.size(), 1u);
+                EXPECT_EQ(box.shown[0].text, Exists);
+            } else {
+                EXPECT_TRUE(box.shown.empty());
+            }
+            EXPECT_EQ(test::TakeCensus(dir.path()), row.after);
         }
-        EXPECT_EQ(test::TakeCensus(dir.path()), row.after);
     }
 }
 
