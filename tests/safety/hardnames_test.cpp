@@ -2,6 +2,7 @@
 // the run, by renameat2 and by the link fallback: each is listed, selected and renamed (or
 // refused with the right message), and nothing else in the directory is touched.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QItemSelectionModel>
 #include <QString>
@@ -142,11 +143,16 @@ TEST(HardNames, ListedSelectedAndRenamedWithNothingElseTouched) {
          "",
          ErrBadFileName},
     };
+    // The directory's own path is hard too.
+    test::TempDir outer;
+    ASSERT_TRUE(outer.valid());
+    const std::string parent = outer / " odd\n\xff dir ";
+    ASSERT_EQ(::mkdir(parent.c_str(), 0755), 0);
     for (const Row& row : rows) {
         for (const bool flagRefused : {false, true}) {
             SCOPED_TRACE(testing::Message()
                          << row.name << (flagRefused ? ", link and unlink" : ""));
-            test::TempDir dir;
+            test::TempDir dir(parent);
             ASSERT_TRUE(dir.valid());
             Census before = row.files;
             before["bystander.txt"] = "bystander";
@@ -174,6 +180,7 @@ TEST(HardNames, ListedSelectedAndRenamedWithNothingElseTouched) {
             }
             PosixFileSystem fs(calls);
             RenameOK = true;
+            EXPECT_EQ(browser.directoryPath(), dir.path());
             const RenameJob job{
                 browser.directoryPath(), renameList.entries(), row.prefix, "1", "1", row.rule};
             const RenameOutcome outcome = RenameIt(job, fs, box);
