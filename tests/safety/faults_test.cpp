@@ -1,6 +1,7 @@
 // Failures of the file system in the middle of a run, injected at the adapter's system calls or
 // made for real on a tmpfs: the message the user sees, RenameOK, and every file still there
 // exactly once with its own content.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -212,39 +214,62 @@ TEST_F(RunUnderFaults, SlowFileSystemCompletesFileByFile) {
     EXPECT_EQ(test::TakeCensus(dir_.path()), RenamedBefore(FileCount - 1));
 }
 
-// A tmpfs mounted for the test, as root can; tests skip where mounting is not permitted.
-class MountedTmpfs {
+// A volume mounted for the test, as root can; tests skip where mounting is not permitted.
+class MountedVolume {
   public:
-    explicit MountedTmpfs(const std::string& path) : path_(path) {
-        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=1M") == 0;
-        error_ = errno;
+    // A 1 MiB tmpfs at `path`.
+    static MountedVolume Tmpfs(const std::string& path) {
+        const bool mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=1M") == 0;
+        return MountedVolume(path, mounted, mounted ? "" : std::strerror(errno));
     }
-    ~MountedTmpfs() {
+    // A fresh 2 MiB ext4 image at `image`, mounted at `path` through a loop device, with 1 KiB
+    // blocks and nothing kept back for root, so that it can be filled up.
+    static MountedVolume Ext4(const std::string& path, const std::string& image) {
+        const std::string make = "truncate -s 2M '" + image +
+                                 "' && mkfs.ext4 -q -F -b 1024 -m 0 '" + image +
+                                 "' >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0) {
+            return MountedVolume(path, false, "mkfs.ext4 failed");
+        }
+        const std::string mount = "mount -o loop '" + image + "' '" + path + "' 2>/dev/null";
+        const bool mounted = std::system(mount.c_str()) == 0;
+        return MountedVolume(path, mounted, mounted ? "" : "mount -o loop failed");
+    }
+
+    ~MountedVolume() {
         if (mounted_ && ::umount2(path_.c_str(), 0) != 0) {
             ::umount2(path_.c_str(), MNT_DETACH);
         }
     }
-    MountedTmpfs(const MountedTmpfs&) = delete;
-    MountedTmpfs& operator=(const MountedTmpfs&) = delete;
+    MountedVolume(MountedVolume&& other) noexcept
+        : path_(other.path_),
+          mounted_(std::exchange(other.mounted_, false)),
+          failure_(other.failure_) {}
+    MountedVolume(const MountedVolume&) = delete;
+    MountedVolume& operator=(const MountedVolume&) = delete;
+    MountedVolume& operator=(MountedVolume&&) = delete;
 
     bool mounted() const { return mounted_; }
-    int error() const { return error_; }
+    const std::string& failure() const { return failure_; }
     bool MakeReadOnly() const {
         return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
 
   private:
+    MountedVolume(std::string path, bool mounted, std::string failure)
+        : path_(std::move(path)), mounted_(mounted), failure_(std::move(failure)) {}
+
     std::string path_;
-    bool mounted_ = false;
-    int error_ = 0;
+    bool mounted_;
+    std::string failure_;
 };
 
 TEST_F(RunUnderFaults, RealReadOnlyFileSystemRefusesTheFirstRename) {
     const std::string volume = dir_ / "volume";
     ASSERT_EQ(::mkdir(volume.c_str(), 0755), 0);
-    const MountedTmpfs tmpfs(volume);
+    const MountedVolume tmpfs = MountedVolume::Tmpfs(volume);
     if (!tmpfs.mounted()) {
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(tmpfs.error());
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << tmpfs.failure();
     }
     for (const auto& [name, content] : before_) {
         ASSERT_TRUE(dir_.Write("volume/" + name, content));
@@ -261,9 +286,9 @@ TEST_F(RunUnderFaults, RealReadOnlyFileSystemRefusesTheFirstRename) {
 TEST_F(RunUnderFaults, RealMoveOntoAnotherFileSystemIsRefused) {
     const std::string volume = dir_ / "volume";
     ASSERT_EQ(::mkdir(volume.c_str(), 0755), 0);
-    const MountedTmpfs tmpfs(volume);
+    const MountedVolume tmpfs = MountedVolume::Tmpfs(volume);
     if (!tmpfs.mounted()) {
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(tmpfs.error());
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << tmpfs.failure();
     }
     PosixFileSystem fs;
     const RenameJob job{dir_.path(), entries_, "volume/N", "1", "1", "*"};
@@ -274,6 +299,44 @@ TEST_F(RunUnderFaults, RealMoveOntoAnotherFileSystemIsRefused) {
     Census expected = before_;
     expected["volume"] = "<dir>";
     EXPECT_EQ(test::TakeCensus(dir_.path()), expected);
+}
+
+// The target directory's only block has room for one more long name, and the disk has no
+// block left to grow it: the second rename fails for want of space.
+TEST_F(RunUnderFaults, RealFullDiskStopsTheRunWhereTheDirectoryCannotGrow) {
+    const std::string volume = dir_ / "volume";
+    ASSERT_EQ(::mkdir(volume.c_str(), 0755), 0);
+    const MountedVolume ext4 = MountedVolume::Ext4(volume, dir_ / "ext4.img");
+    if (!ext4.mounted()) {
+        GTEST_SKIP() << "cannot make an ext4 volume here: " << ext4.failure();
+    }
+    for (const auto& [name, content] : before_) {
+        ASSERT_TRUE(dir_.Write("volume/" + name, content));
+    }
+    // Entries of 200-byte names take 208 bytes of the 1 KiB block: three leave room for one.
+    ASSERT_EQ(::mkdir((volume + "/sub").c_str(), 0755), 0);
+    for (const char c : {'a', 'b', 'c'}) {
+        ASSERT_TRUE(dir_.Write("volume/sub/" + std::string(200, c), std::string(1, c)));
+    }
+    {
+        const int fd = ::open((volume + "/fill").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(1024, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        EXPECT_EQ(errno, ENOSPC);
+        ::fsync(fd);
+        ::close(fd);
+    }
+    const Census filled = test::TakeCensus(volume);
+    const std::string prefix = "sub/" + std::string(195, 'N');  // names of 200 bytes in sub
+    PosixFileSystem fs;
+    const RenameJob job{volume, entries_, prefix, "1", "1", "*"};
+
+    const RenameOutcome outcome = RenameIt(job, fs, box_);
+
+    ExpectFailure(outcome, 1, ErrDiskFull, *DiskErrorText(ErrDiskFull), ENOSPC);
+    EXPECT_EQ(test::TakeCensus(volume), test::Renamed(filled, {{Source(0), prefix + "1.txt"}}));
 }
 
 }  // namespace
