@@ -14,6 +14,7 @@
 #include "census.h"
 #include "directorylisting.h"
 #include "diskerror.h"
+#include "faultysystemcalls.h"
 #include "posixfilesystem.h"
 #include "recordingmessagebox.h"
 #include "renamerun.h"
@@ -24,12 +25,12 @@ namespace {
 
 using test::Census;
 
-// The real file system, with an outside action before the k-th rename (k counted from 1), or
+// The adapter over `calls`, with an outside action before the k-th rename (k counted from 1), or
 // before the directory is opened when k is 0.
 class MeddlingFileSystem : public FileSystem {
   public:
-    MeddlingFileSystem(std::size_t k, std::function<void()> action)
-        : k_(k), action_(std::move(action)) {}
+    MeddlingFileSystem(SystemCalls& calls, std::size_t k, std::function<void()> action)
+        : real_(calls), k_(k), action_(std::move(action)) {}
 
     OpenedDirectory OpenForRename(const std::string& path) override {
         if (k_ == 0) {
@@ -123,6 +124,10 @@ TEST(Races, OutsideChangesEndInTheRightMessageAndLoseNothing) {
         int number;         // ErrNone when the run succeeds
         std::string text;   // the box shown; empty for none
         const char* where;  // the directory's name in the end
+        // Where link and unlink do the work and this entry cannot be linked: its number (the
+        // run stops there) and box, else -1.
+        int linkNumber = -1;
+        std::string linkText = {};
     };
     const Row rows[] = {
         {"source deleted before the run", 0, remove, removed, 0, ErrFileNotFound, "", "files"},
@@ -133,10 +138,12 @@ TEST(Races, OutsideChangesEndInTheRightMessageAndLoseNothing) {
          "files"},
         // A directory under the source's name is renamed like the file was going to be, with
         // what is in it; the file it displaced is untouched.
+        // A directory cannot be linked: the fallback refuses it, with renameat2's EINVAL at the
+        // first rename and with link's EPERM once the flag is known to be refused.
         {"source replaced by a directory before the run", 0, replaceByDirectory, replaced, 4,
-         ErrNone, "", "files"},
+         ErrNone, "", "files", ErrBadFileName, *DiskErrorText(ErrBadFileName)},
         {"source replaced by a directory during the run", 3, replaceByDirectory, replaced, 4,
-         ErrNone, "", "files"},
+         ErrNone, "", "files", ErrPermissionDenied, ""},
         // The path the list was read from is gone, so the run cannot start.
         {"directory renamed before the run", 0, moveDirectory, unchanged, 0, ErrPathNotFound,
          NoPath, "files-moved"},
@@ -146,53 +153,65 @@ TEST(Races, OutsideChangesEndInTheRightMessageAndLoseNothing) {
          "files-moved"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        test::TempDir parent;
-        ASSERT_TRUE(parent.valid());
-        const std::string dir = parent / "files";
-        ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
-        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
-            ASSERT_TRUE(test::WriteFile(dir + "/" + name, std::string("content of ") + name));
-        }
-        std::vector<std::string> entries;
-        for (const DirectoryEntry& entry : ReadDirectoryEntries(dir).entries) {
-            entries.push_back(entry.name);
-        }
-        std::sort(entries.begin(), entries.end());
-        ASSERT_EQ(entries.size(), 4u);
-        Census expected = test::TakeCensus(dir);
+        for (const bool flagRefused : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << row.name << (flagRefused ? ", link and unlink" : ""));
+            const bool unlinkable = flagRefused && row.linkNumber >= 0;
+            const std::size_t renamed = unlinkable ? (row.k == 0 ? 0 : row.k - 1) : row.renamed;
+            const int number = unlinkable ? row.linkNumber : row.number;
+            const std::string& text = unlinkable ? row.linkText : row.text;
+            test::TempDir parent;
+            ASSERT_TRUE(parent.valid());
+            const std::string dir = parent / "files";
+            ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+            for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+                ASSERT_TRUE(test::WriteFile(dir + "/" + name, std::string("content of ") + name));
+            }
+            std::vector<std::string> entries;
+            for (const DirectoryEntry& entry : ReadDirectoryEntries(dir).entries) {
+                entries.push_back(entry.name);
+            }
+            std::sort(entries.begin(), entries.end());
+            ASSERT_EQ(entries.size(), 4u);
+            Census expected = test::TakeCensus(dir);
 
-        const std::size_t entry = row.k == 0 ? 0 : row.k - 1;
-        MeddlingFileSystem fs(row.k, [&] { row.action(dir, entries[entry], Target(entry)); });
-        test::RecordingMessageBox box;
-        RenameOK = true;
-        const RenameJob job{dir, entries, "N", "1", "1", "*"};
+            const std::size_t entry = row.k == 0 ? 0 : row.k - 1;
+            test::FaultySystemCalls calls;
+            if (flagRefused) {
+                calls.FailOn(test::FaultySystemCalls::Call::Renameat2, 0, EINVAL);
+            }
+            MeddlingFileSystem fs(calls, row.k,
+                                  [&] { row.action(dir, entries[entry], Target(entry)); });
+            test::RecordingMessageBox box;
+            RenameOK = true;
+            const RenameJob job{dir, entries, "N", "1", "1", "*"};
 
-        const RenameOutcome outcome = RenameIt(job, fs, box);
+            const RenameOutcome outcome = RenameIt(job, fs, box);
 
-        EXPECT_EQ(outcome.renamed, row.renamed);
-        EXPECT_EQ(outcome.renameOK, row.number == ErrNone);
-        EXPECT_EQ(RenameOK, row.number == ErrNone);
-        EXPECT_EQ(outcome.errNumber, row.number);
-        if (row.number != ErrNone) {
-            EXPECT_EQ(outcome.failedEntry, row.renamed);
-            EXPECT_EQ(outcome.failedName, entries[row.renamed]);
-            EXPECT_EQ(outcome.passedOn, row.text.empty());
+            EXPECT_EQ(outcome.renamed, renamed);
+            EXPECT_EQ(outcome.renameOK, number == ErrNone);
+            EXPECT_EQ(RenameOK, number == ErrNone);
+            EXPECT_EQ(outcome.errNumber, number);
+            if (number != ErrNone) {
+                EXPECT_EQ(outcome.failedEntry, renamed);
+                EXPECT_EQ(outcome.failedName, entries[renamed]);
+                EXPECT_EQ(outcome.passedOn, text.empty());
+            }
+            if (text.empty()) {
+                EXPECT_TRUE(box.shown.empty());
+            } else {
+                ASSERT_EQ(box.shown.size(), 1u);
+                EXPECT_EQ(box.shown[0].title, DiskErrorTitle);
+                EXPECT_EQ(box.shown[0].text, text);
+            }
+            row.outside(expected, entries[entry], Target(entry));
+            std::vector<std::pair<std::string, std::string>> moves;
+            for (std::size_t i = 0; i < renamed; ++i) {
+                moves.emplace_back(entries[i], Target(i));
+            }
+            EXPECT_EQ(test::TakeCensus(parent.path()),
+                      test::Within(row.where, test::Renamed(expected, moves)));
         }
-        if (row.text.empty()) {
-            EXPECT_TRUE(box.shown.empty());
-        } else {
-            ASSERT_EQ(box.shown.size(), 1u);
-            EXPECT_EQ(box.shown[0].title, DiskErrorTitle);
-            EXPECT_EQ(box.shown[0].text, row.text);
-        }
-        row.outside(expected, entries[entry], Target(entry));
-        std::vector<std::pair<std::string, std::string>> moves;
-        for (std::size_t i = 0; i < row.renamed; ++i) {
-            moves.emplace_back(entries[i], Target(i));
-        }
-        EXPECT_EQ(test::TakeCensus(parent.path()),
-                  test::Within(row.where, test::Renamed(expected, moves)));
     }
 }
 
