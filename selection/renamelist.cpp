@@ -4,31 +4,12 @@
 #include <algorithm>
 
 #include "naming.h"
+#include "pointershape.h"
 #include "renamerun.h"
 
 namespace korvan {
 
 namespace {
-
-// The hourglass over the main window for the length of one operation.
-class WaitPointer {
-  public:
-    explicit WaitPointer(QWidget* window) : window_(window) {
-        if (window_ != nullptr) {
-            window_->setCursor(Qt::WaitCursor);
-        }
-    }
-    ~WaitPointer() {
-        if (window_ != nullptr) {
-            window_->unsetCursor();
-        }
-    }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-
-  private:
-    QWidget* window_;
-};
 
 std::string Utf8(const std::function<QString()>& text) {
     return text ? text().toStdString() : std::string();
@@ -89,7 +70,7 @@ void RenameList::AppendRows(const std::vector<std::size_t>& rows) {
 }
 
 void RenameList::AddToRenlist(bool ShiftDown) {
-    const WaitPointer wait(pointerWindow_);
+    const PointerShape wait(pointerWindow_, Qt::WaitCursor);
     const std::size_t count = nameList_.size();
     std::vector<std::size_t> rows;
     if (ShiftDown) {
@@ -115,7 +96,7 @@ void RenameList::AddToRenlist(bool ShiftDown) {
 }
 
 void RenameList::EraseFromRenlist(bool ShiftDown) {
-    const WaitPointer wait(pointerWindow_);
+    const PointerShape wait(pointerWindow_, Qt::WaitCursor);
     const std::size_t count = renFiles_.size();
     if (ShiftDown) {
         if (count > 0) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "naming.h"
+#include "pointershape.h"
 #include "renamehost.h"
 #include "renamerun.h"
 #include "windowplacement.h"
@@ -33,22 +34,6 @@ QFont ArialFont(double points, bool bold) {
 QRect Twips(int left, int top, int width, int height) {
     return {left / 15, top / 15, width / 15, height / 15};
 }
-
-// The arrow with hourglass over the main window while the run works.
-class BusyPointer {
-  public:
-    explicit BusyPointer(QWidget* window) : window_(window) { window_->setCursor(Qt::BusyCursor); }
-    ~BusyPointer() {
-        if (window_ != nullptr) {
-            window_->unsetCursor();
-        }
-    }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-  private:
-    QPointer<QWidget> window_;
-};
 
 std::string PassedOnText(const RenameOutcome& outcome) {
     std::string text = "Could not rename the file " + outcome.failedName + ".";
@@ -167,7 +152,7 @@ void Extension::Proceed() {
         RenameOutcome outcome;
         {
             RunProgress progress(this, progressAfter_);
-            const BusyPointer busy(hostWindow_);
+            const PointerShape busy(hostWindow_, Qt::BusyCursor);
             outcome =
                 host.RenameIt(QFile::encodeName(ChangeString_->text()).toStdString(), &progress);
         }

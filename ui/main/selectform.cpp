@@ -22,6 +22,7 @@
 #include "footerlabel.h"
 #include "helptext.h"
 #include "naming.h"
+#include "pointershape.h"
 #include "posixfilesystem.h"
 #include "qtmessagebox.h"
 #include "toprowcoupling.h"
@@ -89,32 +90,6 @@ std::string WorkingDirectory(const SelectFormServices& services) {
     std::string path = std::filesystem::current_path(error).native();
     return error ? std::string("/") : path;
 }
-
-// The hourglass over the window while a directory is read; whatever pointer the window had
-// before comes back afterwards.
-class WaitPointer {
-  public:
-    explicit WaitPointer(QWidget* window)
-        : window_(window),
-          hadPointer_(window->testAttribute(Qt::WA_SetCursor)),
-          previous_(window->cursor()) {
-        window_->setCursor(Qt::WaitCursor);
-    }
-    ~WaitPointer() {
-        if (hadPointer_) {
-            window_->setCursor(previous_);
-        } else {
-            window_->unsetCursor();
-        }
-    }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-
-  private:
-    QWidget* window_;
-    bool hadPointer_;
-    QCursor previous_;
-};
 
 template <class Widget>
 Widget* Place(QWidget* parent, int left, int top, int width, int height) {
@@ -321,12 +296,12 @@ void SelectForm::WireEvents() {
 
     connect(Drive1_, &QComboBox::activated, this, [this](int index) {
         if (index != browser_.currentDrive()) {
-            const WaitPointer wait(this);
+            const PointerShape wait(this, Qt::WaitCursor);
             browser_.DriveChange(index);
         }
     });
     connect(Dir1_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
-        const WaitPointer wait(this);
+        const PointerShape wait(this, Qt::WaitCursor);
         browser_.ActivateDirectory(index.row());
     });
     connect(NameList_, &QListView::doubleClicked, this, [this] { AddToRenlist(false); });
@@ -381,7 +356,7 @@ bool SelectForm::eventFilter(QObject* watched, QEvent* event) {
             if (watched == Dir1_ && static_cast<QKeyEvent*>(event)->text() == QLatin1String(" ")) {
                 // The list still gets the key afterwards.
                 const QModelIndex highlighted = Dir1_->currentIndex();
-                const WaitPointer wait(this);
+                const PointerShape wait(this, Qt::WaitCursor);
                 browser_.SpaceInDir1(highlighted.isValid() ? highlighted.row()
                                                            : browser_.dir1Model()->currentRow());
             }
@@ -477,7 +452,7 @@ std::string SelectForm::ExtractExtension(std::string_view Value) const {
 }
 
 void SelectForm::ReadDirectory() {
-    const WaitPointer wait(this);
+    const PointerShape wait(this, Qt::WaitCursor);
     browser_.ReadDirectory();
 }
 
@@ -509,7 +484,7 @@ void SelectForm::AddIt(int a) {
 }
 
 void SelectForm::Dir1_Change() {
-    const WaitPointer wait(this);
+    const PointerShape wait(this, Qt::WaitCursor);
     browser_.Dir1_Change();
 }
 
