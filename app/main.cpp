@@ -10,7 +10,10 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvan"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/korvan.svg")));
+    // The desktop links the windows to the installed launcher and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.korvan.Korvan"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.korvan.Korvan"),
+                                                 QIcon(QStringLiteral(":/assets/korvan.svg"))));
     QApplication::setQuitOnLastWindowClosed(true);
 
     korvan::PosixFileSystem fileSystem;
