@@ -89,7 +89,9 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
         }
     }
 
-    RenameOK = outcome.renameOK;
+    if (!outcome.renameOK) {
+        RenameOK = false;
+    }
     if (outcome.passedOn) {
         ErrNumber = outcome.errNumber;
     }

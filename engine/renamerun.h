@@ -45,8 +45,8 @@ class RenameProgress {
 };
 
 // Runs the job. A failure in the disk-error table is shown through `box` and ends the run;
-// any other failure ends it silently and is passed on in the outcome. Sets RenameOK and
-// ErrNumber as the outcome says.
+// any other failure ends it silently and is passed on in the outcome. A failure or a stop clears
+// RenameOK, and a passed-on failure leaves its number in ErrNumber; a good run writes neither.
 RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
                        RenameProgress* progress = nullptr);
 

@@ -146,6 +146,15 @@ TEST_F(RenameRun, RenamesEveryEntryInOrder) {
     }
 }
 
+TEST_F(RenameRun, SuccessLeavesTheFlagAsTheCallerSetIt) {
+    Make({"a"});
+    RenameOK = false;
+    const RenameOutcome outcome = Run({"a"}, "P", "1", "1", "*");
+    EXPECT_TRUE(outcome.renameOK);
+    EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"P1", "a"}}));
+    EXPECT_FALSE(RenameOK) << "only a failure writes the flag";
+}
+
 TEST_F(RenameRun, TargetThatIsALaterSourceStopsTheRunAtOnce) {
     Make({"A0001.TXT", "A0002.TXT"});
     const RenameOutcome outcome = Run({"A0001.TXT", "A0002.TXT"}, "A", "0002", "+1", "*");
