@@ -2,73 +2,44 @@
 
 #include <cstddef>
 
+#include "foldedcharacter.h"
+
 namespace korvan {
 
 namespace {
-
-char Folded(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-bool IsContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// Length of the character at `at`: a whole UTF-8 sequence, or a single byte when the bytes
-// there are not one.
-std::size_t CharacterLength(std::string_view s, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(s[at]);
-    std::size_t length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-    }
-    if (at + length > s.size()) {
-        return 1;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if (!IsContinuation(s[at + k])) {
-            return 1;
-        }
-    }
-    return length;
-}
-
-// Glob matching with `*` and `?`. On a mismatch only the most recent `*` takes one more
-// character, which is enough because an earlier `*` could only shift what the later one
-// already covers; so each `*` is tried at most once per character of the name.
-bool GlobMatches(std::string_view pattern, std::string_view name) {
-    constexpr std::size_t None = std::string_view::npos;
+// Glob matching with `*` and `?` on folded characters. On a mismatch only the most recent `*`
+// takes one more character, which is enough because an earlier `*` could only shift what the
+// later one already covers; so each `*` is tried at most once per character of the name.
+bool GlobMatches(std::u32string_view pattern, std::string_view name) {
+    constexpr std::size_t None = std::u32string_view::npos;
     std::size_t p = 0;
     std::size_t n = 0;
     std::size_t starPattern = None;
     std::size_t starName = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
+        if (p < pattern.size() && pattern[p] == U'*') {
             starPattern = ++p;
             starName = n;
-        } else if (p < pattern.size() && pattern[p] == '?') {
-            n += CharacterLength(name, n);
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == Folded(name[n])) {
-            ++n;
+            continue;
+        }
+        const FoldedCharacter c = FoldCharacterAt(name, n);
+        if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == c.folded)) {
+            n += c.length;
             ++p;
         } else if (starPattern != None) {
-            starName += CharacterLength(name, starName);
+            starName += FoldCharacterAt(name, starName).length;
             n = starName;
             p = starPattern;
         } else {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') {
+    while (p < pattern.size() && pattern[p] == U'*') {
         ++p;
     }
     return p == pattern.size();
@@ -99,12 +70,13 @@ FilterPattern::FilterPattern(std::string_view text) {
         if (piece.find('/') != std::string_view::npos) {
             continue;  // names in a directory never hold "/"
         }
-        std::string folded;
-        folded.reserve(piece.size());
-        for (const char c : piece) {
-            folded.push_back(Folded(c));
+        std::u32string folded;
+        for (std::size_t at = 0; at < piece.size();) {
+            const FoldedCharacter c = FoldCharacterAt(piece, at);
+            folded.push_back(c.folded);
+            at += c.length;
         }
-        if (folded.find_first_not_of('*') == std::string::npos || folded == "*.*") {
+        if (folded.find_first_not_of(U'*') == std::u32string::npos || folded == U"*.*") {
             matchesEverything_ = true;
         }
         patterns_.push_back(std::move(folded));
@@ -118,14 +90,14 @@ bool FilterPattern::Matches(std::string_view name) const {
     if (matchesEverything_) {
         return true;
     }
-    for (const std::string& pattern : patterns_) {
+    for (const std::u32string& pattern : patterns_) {
         if (GlobMatches(pattern, name)) {
             return true;
         }
         // As users of wildcards expect, a final ".*" also accepts a name without any dot:
         // "IMG*.*" lists IMG001 as well as IMG001.JPG.
-        const std::string_view view = pattern;
-        if (view.size() >= 2 && view.ends_with(".*") && name.find('.') == std::string_view::npos &&
+        const std::u32string_view view = pattern;
+        if (view.size() >= 2 && view.ends_with(U".*") && name.find('.') == std::string_view::npos &&
             GlobMatches(view.substr(0, view.size() - 2), name)) {
             return true;
         }

@@ -9,7 +9,7 @@ namespace korvan {
 
 // Built from the text of the filter box: one or more patterns separated by ";", blanks around
 // each ignored. `*` stands for any run of characters, `?` for exactly one character (one UTF-8
-// sequence, or one byte that is not valid UTF-8); letters match ASCII case-insensitively.
+// sequence, or one byte that is not valid UTF-8); letters match case-insensitively.
 // "*.*" matches every name, also one without a dot. A text without any pattern means "*.*".
 // A pattern containing "/" can never name a file of the directory and matches nothing.
 class FilterPattern {
@@ -24,7 +24,7 @@ class FilterPattern {
     bool MatchesEverything() const { return matchesEverything_; }
 
   private:
-    std::vector<std::string> patterns_;  // lower-cased, without empty ones or ones with "/"
+    std::vector<std::u32string> patterns_;  // case-folded, without empty ones or ones with "/"
     bool matchesEverything_ = false;
 };
 

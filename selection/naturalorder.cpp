@@ -2,17 +2,14 @@
 
 #include <cstddef>
 
+#include "foldedcharacter.h"
+
 namespace korvan {
 
 namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-unsigned char Folded(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
 }
 
 int Sign(int value) {
@@ -37,10 +34,8 @@ std::size_t SignificantStart(std::string_view s, std::size_t from, std::size_t e
 }  // namespace
 
 int NaturalCompare(std::string_view a, std::string_view b) {
-    // Three levels, each deciding only when the ones before tie: values and folded characters,
-    // then the length of the first pair of equal-valued runs that differ in leading zeros,
-    // then the bytes. That makes it a lexicographic order on a key, hence a strict weak order.
-    int zeros = 0;
+    // Two levels: digit runs by value and the other characters case-folded; on a tie, the bytes.
+    // Each level is a lexicographic order on a key, so together they are a strict weak order.
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
@@ -58,31 +53,25 @@ int NaturalCompare(std::string_view a, std::string_view b) {
             if (digits != 0) {
                 return Sign(digits);
             }
-            if (zeros == 0 && endA - i != endB - j) {
-                zeros = endA - i < endB - j ? -1 : 1;
-            }
             i = endA;
             j = endB;
             continue;
         }
-        // A digit against another character: every folded non-digit lies outside '0'..'9', so
-        // comparing the first digit of the run orders it the same way as the whole run.
-        const unsigned char ca = Folded(a[i]);
-        const unsigned char cb = Folded(b[j]);
-        if (ca != cb) {
-            return ca < cb ? -1 : 1;
+        // A digit against another character: no folded character lies in '0'..'9', so comparing
+        // the first digit of the run orders it the same way as the whole run.
+        const FoldedCharacter ca = FoldCharacterAt(a, i);
+        const FoldedCharacter cb = FoldCharacterAt(b, j);
+        if (ca.folded != cb.folded) {
+            return ca.folded < cb.folded ? -1 : 1;
         }
-        ++i;
-        ++j;
+        i += ca.length;
+        j += cb.length;
     }
     if (i < a.size()) {
         return 1;
     }
     if (j < b.size()) {
         return -1;
-    }
-    if (zeros != 0) {
-        return zeros;
     }
     return Sign(a.compare(b));
 }

@@ -5,10 +5,10 @@
 
 namespace korvan {
 
-// Compares two byte names: runs of ASCII digits by their value, everything else byte by byte
-// with ASCII letters folded to lower case. Of two runs with the same value the shorter one
-// (fewer leading zeros) comes first. Names that are still equal are ordered by their bytes, so
-// the result is 0 only for identical names. Negative, zero or positive, as strcmp.
+// Compares two byte names: runs of ASCII digits by their value, everything else character by
+// character, case-folded (bytes that are not UTF-8 after every character). Names that are still
+// equal, such as "a01" and "a1" or "ABC" and "abc", are ordered by their bytes, so the result is
+// 0 only for identical names. Negative, zero or positive, as strcmp.
 int NaturalCompare(std::string_view a, std::string_view b);
 
 // A strict weak order for std::sort: NaturalCompare(a, b) < 0.

@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OrderCase{"CaseFoldedBeforeLaterLetters", "apple", "Banana"},
                     OrderCase{"UpperBeforeLowerOnATie", "ABC", "abc"},
                     OrderCase{"PrefixFirst", "file", "file1"},
-                    OrderCase{"FewerLeadingZerosFirst", "a1", "a01"},
+                    OrderCase{"LeadingZerosTieBrokenByBytes", "a01", "a1"},
+                    OrderCase{"LeadingZerosAfterTheLowerValue", "a1b", "a01c"},
                     OrderCase{"LaterCharactersBeforeLeadingZeros", "a01b", "a1c"},
                     OrderCase{"LongRunsWithoutOverflow", "n99999999999999999999998",
                               "n99999999999999999999999"},
@@ -40,6 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
                     OrderCase{"PunctuationBeforeDigits", "a-b", "a1"},
                     OrderCase{"DigitsBeforeLetters", "a1", "aa"},
                     OrderCase{"NonAsciiAfterAscii", "zeta", "\xc3\xa9t\xc3\xa9"},
+                    // \xc3\x89 is the capital of \xc3\xa9: "\xc3\xa9cole" before "\xc3\x89mile".
+                    OrderCase{"NonAsciiCaseFolded",
+                              "\xc3\xa9"
+                              "cole",
+                              "\xc3\x89mile"},
+                    OrderCase{"NonAsciiUpperBeforeLowerOnATie", "\xc3\x89T\xc3\x89",
+                              "\xc3\xa9t\xc3\xa9"},
+                    // An overlong spelling of "a" is not "a", nor any other character.
+                    OrderCase{"OverlongBytesAreNotACharacter", "b", "\xe0\x81\xa1"},
                     OrderCase{"ZeroBeforeOne", "0", "1"}),
     [](const testing::TestParamInfo<OrderCase>& row) { return std::string(row.param.name); });
 
