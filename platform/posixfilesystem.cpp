@@ -102,12 +102,15 @@ class PosixRenameDirectory : public RenameDirectory {
     // itself, which is refused as an existing file (and a plain rename would leave it as it
     // is). Two names of one file are told apart by the second step failing.
     bool IsOtherSpellingOfSource(const char* source, const char* target) {
-        struct stat from {};
-        struct stat to {};
-        return std::strcmp(source, target) != 0 &&
-               calls_.fstatat(fd_, source, &from, AT_SYMLINK_NOFOLLOW) == 0 &&
-               calls_.fstatat(fd_, target, &to, AT_SYMLINK_NOFOLLOW) == 0 &&
-               from.st_dev == to.st_dev && from.st_ino == to.st_ino;
+        return std::strcmp(source, target) != 0 && AreOneFile(source, target);
+    }
+
+    bool AreOneFile(const char* first, const char* second) {
+        struct stat a {};
+        struct stat b {};
+        return calls_.fstatat(fd_, first, &a, AT_SYMLINK_NOFOLLOW) == 0 &&
+               calls_.fstatat(fd_, second, &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev &&
+               a.st_ino == b.st_ino;
     }
 
     // The new spelling through a free name; whatever fails, the file keeps its old name. The
@@ -149,7 +152,11 @@ class PosixRenameDirectory : public RenameDirectory {
         }
         if (calls_.unlinkat(fd_, source, 0) != 0) {
             const int error = errno;
-            calls_.unlinkat(fd_, target, 0);  // leave the file under its old name only
+            // Leave the file under its old name only, unless another program has taken that
+            // name away meanwhile and the new name is the only one the file has left.
+            if (AreOneFile(source, target)) {
+                calls_.unlinkat(fd_, target, 0);
+            }
             return Failure(ErrorNumberForRename(error, true), error);
         }
         return {};

@@ -243,6 +243,36 @@ TEST_F(PosixFileSystemTest, FallbackFailuresLeaveOnlyTheOldName) {
     EXPECT_FALSE(dir_.Exists("c.txt"));
 }
 
+// Another program takes the old name away between the link and the unlink of the fallback and
+// puts a directory there, so that the unlink fails while the new name is the file's last one.
+class OldNameTakenAway : public test::FaultySystemCalls {
+  public:
+    explicit OldNameTakenAway(std::string directory) : directory_(std::move(directory)) {}
+    int unlinkat(int dirfd, const char* path, int flags) override {
+        if (!done_) {
+            done_ = true;
+            const std::string old = directory_ + "/" + path;
+            if (::unlink(old.c_str()) != 0 || ::mkdir(old.c_str(), 0755) != 0) {
+                return -1;
+            }
+        }
+        return FaultySystemCalls::unlinkat(dirfd, path, flags);
+    }
+
+  private:
+    std::string directory_;
+    bool done_ = false;
+};
+
+TEST_F(PosixFileSystemTest, FallbackKeepsTheNewNameWhenItIsTheLastOne) {
+    OldNameTakenAway calls(dir_.path());
+    calls.FailOn(Call::Renameat2, 0, EINVAL);
+    auto directory = Open(calls);
+    const FsError error = directory->Rename("a.txt", "c.txt");
+    EXPECT_EQ(error.systemError, EISDIR);
+    EXPECT_EQ(dir_.Read("c.txt"), "A");
+}
+
 TEST_F(PosixFileSystemTest, DirectoryIsOpenedOnceAndClosedWithTheRun) {
     test::FaultySystemCalls calls;
     {
