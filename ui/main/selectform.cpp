@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <filesystem>
+#include <limits>
 #include <span>
 
 #include "backgroundpicture.h"
@@ -121,6 +122,7 @@ QPushButton* PlaceButton(QWidget* parent, const QString& caption, const QFont& f
 QLineEdit* PlaceBox(QWidget* parent, const QString& text, int left, int top, int width,
                     int height) {
     auto* box = Place<QLineEdit>(parent, left, top, width, height);
+    box->setMaxLength(std::numeric_limits<int>::max());  // no limit but memory's
     box->setText(text);
     box->setMouseTracking(true);
     return box;
@@ -254,7 +256,9 @@ void SelectForm::DescribeControls() {
     describe(About_, QStringLiteral("about the program"), NoHelp);
     describe(List1_, QStringLiteral("target numbers"), HelpNumbers);
     describe(RenFiles_, QStringLiteral("target files"), HelpRenameList);
-    describe(Rodape_, QStringLiteral("help"), HelpFooter);
+    // The footer has no name of its own: it is read out as the text it shows, and announced
+    // when that changes.
+    Rodape_->setAccessibleDescription(QString::fromLatin1(HelpText(HelpFooter)));
     describe(Image1_, QStringLiteral("KORVAN 1.33"), NoHelp);
 }
 
@@ -300,12 +304,19 @@ void SelectForm::WireEvents() {
             browser_.DriveChange(index);
         }
     });
-    connect(Dir1_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+    const auto onLeftDoubleClick = [this](QListView* view, auto action) {
+        connect(view, &QListView::doubleClicked, this, [this, action](const QModelIndex& index) {
+            if (leftDoubleClick_) {
+                action(index);
+            }
+        });
+    };
+    onLeftDoubleClick(Dir1_, [this](const QModelIndex& index) {
         const PointerShape wait(this, Qt::WaitCursor);
         browser_.ActivateDirectory(index.row());
     });
-    connect(NameList_, &QListView::doubleClicked, this, [this] { AddToRenlist(false); });
-    connect(RenFiles_, &QListView::doubleClicked, this, [this] { EraseFromRenlist(false); });
+    onLeftDoubleClick(NameList_, [this](const QModelIndex&) { AddToRenlist(false); });
+    onLeftDoubleClick(RenFiles_, [this](const QModelIndex&) { EraseFromRenlist(false); });
     coupling_ = new TopRowCoupling(List1_, RenFiles_, this);
 
     connect(Renomear_, &QPushButton::clicked, this, &SelectForm::renameRequested);
@@ -333,6 +344,11 @@ bool SelectForm::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
+        case QEvent::MouseButtonDblClick:
+            // The lists' views report a double-click of any button; only the left one acts. The
+            // event passes here before the view reports it.
+            leftDoubleClick_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            break;
         case QEvent::MouseButtonPress:
             if (watched == Rodape_) {
                 ImprimaRodape(HelpFooter);

@@ -155,6 +155,7 @@ class SelectForm : public QWidget, public RenameHost {
     std::vector<std::pair<const QObject*, int>> focusText_;
     std::vector<std::pair<const QObject*, int>> moveText_;
     bool shownOnce_ = false;
+    bool leftDoubleClick_ = true;  // the button of the latest double-click in a list
 };
 
 }  // namespace korvan

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -676,13 +677,62 @@ TEST_F(SelectFormTest, EveryControlTellsAScreenReaderItsPaintedNameAndHelp) {
         {form_->list1(), "target numbers", 11},
         {form_->renFiles(), "target files", 12},
         {form_->renomear(), "rename", 13},
-        {form_->rodape(), "help", 14},
         {form_->about(), "about the program", 0},
     };
     for (const Described& d : table) {
         EXPECT_EQ(d.control->accessibleName(), QString::fromLatin1(d.name));
         EXPECT_EQ(d.control->accessibleDescription(), Text(d.help)) << d.name;
     }
+
+    // The footer is read out as the text it shows now.
+    form_->ImprimaRodape(8);
+    QAccessibleInterface* footer = QAccessible::queryAccessibleInterface(form_->rodape());
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->text(QAccessible::Name), Text(8));
+    EXPECT_EQ(footer->text(QAccessible::Description), Text(14));
+}
+
+TEST_F(SelectFormTest, TextBoxesTakeTextsOfAnyLength) {
+    const QString longText(40000, QLatin1Char('x'));
+    for (QLineEdit* box :
+         {form_->filtSt(), form_->finalPreffix(), form_->stNumber(), form_->incrementValue()}) {
+        box->clear();
+        box->insert(longText);
+        EXPECT_EQ(box->text().size(), longText.size()) << box->accessibleName().toStdString();
+    }
+}
+
+TEST_F(SelectFormTest, OnlyALeftDoubleClickActsInTheLists) {
+    ShowActive();
+    const auto centre = [](QListView* view, int row) {
+        return view->visualRect(view->model()->index(row, 0)).center();
+    };
+    const auto doubleClick = [](QWidget* viewport, Qt::MouseButton button, QPoint at) {
+        QTest::mouseClick(viewport, button, {}, at);
+        QTest::mouseDClick(viewport, button, {}, at);
+        QTest::mouseRelease(viewport, button, {}, at);
+    };
+    const QStringList dirs = Rows(form_->dir1());
+    const int sub = static_cast<int>(dirs.indexOf(QRegularExpression(QStringLiteral(" *sub"))));
+    ASSERT_GE(sub, 0);
+
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        doubleClick(form_->nameList()->viewport(), button, centre(form_->nameList(), 1));
+        EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
+
+        form_->AddToRenlist(true);
+        doubleClick(form_->renFiles()->viewport(), button, centre(form_->renFiles(), 0));
+        EXPECT_EQ(form_->renFiles()->model()->rowCount(), 3);
+        form_->EraseFromRenlist(true);
+
+        doubleClick(form_->dir1()->viewport(), button, centre(form_->dir1(), sub));
+        EXPECT_EQ(form_->browser().directoryPath(), dir_.path().toStdString());
+    }
+
+    // A left double-click still acts after the others.
+    doubleClick(form_->nameList()->viewport(), Qt::LeftButton, centre(form_->nameList(), 1));
+    EXPECT_EQ(Rows(form_->renFiles()), QStringList{"b.txt"});
 }
 
 }  // namespace
