@@ -22,8 +22,9 @@ class RenameDirectory {
   public:
     virtual ~RenameDirectory() = default;
 
-    // Gives `source` the name `target`; both are byte strings relative to the directory and
-    // `target` may lead into a subdirectory. Never replaces an existing file.
+    // Gives `source` the name `target`; both are byte strings relative to the directory, where
+    // a leading "/" does not lead out of it, and `target` may lead into a subdirectory. Never
+    // replaces an existing file.
     virtual FsError Rename(const std::string& source, const std::string& target) = 0;
 };
 

@@ -12,14 +12,6 @@ namespace {
 
 constexpr char CR = '\r';
 
-// A name relative to the run's directory that starts with "/" would leave the directory; the
-// joined path "dir//name" means "dir/name", so "./name" says the same inside it.
-void KeepInside(std::string& name) {
-    if (!name.empty() && name.front() == '/') {
-        name.insert(name.begin(), '.');
-    }
-}
-
 }  // namespace
 
 const std::string IncrementErrorText = std::string(40, ' ') + "ERROR" + CR + CR + "    " +
@@ -57,23 +49,15 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
     if (!opened.directory) {
         fail(0, opened.error);
     } else {
-        std::string source;
         std::string target;
         target.reserve(job.prefix.size() + numberText.size() + 32);
         for (std::size_t i = 0; i < n; ++i) {
             const std::string& entry = job.entries[i];
-            const std::string* from = &entry;
-            if (!entry.empty() && entry.front() == '/') {
-                source = entry;
-                KeepInside(source);
-                from = &source;
-            }
             target.clear();
             AppendTargetName(target, job.prefix, numberText,
                              TargetExtensionView(entry, job.extensionRule));
-            KeepInside(target);
 
-            if (const FsError error = opened.directory->Rename(*from, target)) {
+            if (const FsError error = opened.directory->Rename(entry, target)) {
                 fail(i, error);
                 break;
             }
