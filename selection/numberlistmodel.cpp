@@ -25,40 +25,29 @@ QVariant NumberListModel::data(const QModelIndex& index, int role) const {
 
 void NumberListModel::Redraw(std::string_view startText, std::string_view incrementText,
                              std::size_t count) {
-    const std::size_t old = numbers_.size();
+    // The views see the column emptied and refilled; only the rows past those still right are
+    // computed again. The steps are those of RedrawNumbers.
+    beginResetModel();
     if (startText != startText_ || incrementText != incrementText_) {
-        // The same steps as RedrawNumbers, kept here so that the next redraw can go on from
-        // the last value instead of starting again.
-        beginResetModel();
         startText_ = startText;
         incrementText_ = incrementText;
         step_ = RoundHalfEven(NumericValue(incrementText));
         next_ = NumericValue(startText);
         numbers_.clear();
-        numbers_.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            numbers_.push_back(NumberText(next_));
-            next_ += step_;
-        }
-        endResetModel();
-    } else if (count > old) {
-        beginInsertRows({}, static_cast<int>(old), static_cast<int>(count) - 1);
-        numbers_.reserve(count);
-        for (std::size_t i = old; i < count; ++i) {
-            numbers_.push_back(NumberText(next_));
-            next_ += step_;
-        }
-        endInsertRows();
-    } else if (count < old) {
-        beginRemoveRows({}, static_cast<int>(count), static_cast<int>(old) - 1);
+    } else if (count < numbers_.size()) {
         numbers_.resize(count);
         // Repeated addition is not reversible in floating point: replay it.
         next_ = NumericValue(startText_);
         for (std::size_t i = 0; i < count; ++i) {
             next_ += step_;
         }
-        endRemoveRows();
     }
+    numbers_.reserve(count);
+    while (numbers_.size() < count) {
+        numbers_.push_back(NumberText(next_));
+        next_ += step_;
+    }
+    endResetModel();
 }
 
 void NumberListModel::clear() {

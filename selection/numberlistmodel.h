@@ -10,8 +10,8 @@
 namespace korvan {
 
 // Row i shows the preview number of rename-list row i, as korvan::RedrawNumbers writes it.
-// Row i depends only on i and the two texts, so a redraw with unchanged texts only appends or
-// drops rows at the end; changed texts rebuild the column.
+// Every redraw is one reset. Row i depends only on i and the two texts, so a redraw with
+// unchanged texts computes only the rows it appends; changed texts compute every row.
 class NumberListModel : public QAbstractListModel {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "toprowcoupling.h"
 
+#include <QAbstractItemModel>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -13,6 +14,10 @@ TopRowCoupling::TopRowCoupling(QListView* first, QListView* second, QObject* par
     connect(second_, &QAbstractItemView::clicked, this, &TopRowCoupling::SecondClicked);
     first_->installEventFilter(this);
     second_->installEventFilter(this);
+    if (first_->model() != nullptr) {
+        connect(first_->model(), &QAbstractItemModel::modelReset, first_,
+                &QAbstractItemView::scrollToTop);
+    }
 }
 
 bool TopRowCoupling::eventFilter(QObject* watched, QEvent* event) {

@@ -10,7 +10,10 @@ namespace korvan {
 
 // A click in either view, or a key that moves its current row, scrolls the other view so that
 // both show the same top row. Nothing else passes between them: neither selection nor current
-// row. Both views must outlive this object.
+// row. The first view is the number column, rebuilt whole (a model reset) after every change of
+// the rename list: like a list that is emptied and refilled, it then shows its first rows, while
+// the other may stay scrolled down until the next click. Both views must have their models and
+// outlive this object.
 class TopRowCoupling : public QObject {
     Q_OBJECT
 

@@ -184,6 +184,28 @@ TEST_F(RenameListTest, NumbersFollowTheBoxesOnlyWhenRowsAreHandedOver) {
     EXPECT_EQ(Numbers(), Names{" 5"});
 }
 
+TEST_F(RenameListTest, EveryChangeRebuildsTheNumberColumnWhole) {
+    // As a cleared and refilled list: the column's own current row and selection go.
+    ShowFiles({"a", "b", "c"});
+    list_.AddToRenlist(true);
+    const auto pickInList1 = [this] {
+        list1View_->setCurrentIndex(list_.list1Model()->index(1, 0));
+        ASSERT_TRUE(list1View_->selectionModel()->hasSelection());
+    };
+    pickInList1();
+    Select(nameSelection_, {0});
+    list_.AddToRenlist(false);  // already there, still a rebuild
+    EXPECT_FALSE(list1View_->currentIndex().isValid());
+    EXPECT_FALSE(list1View_->selectionModel()->hasSelection());
+
+    pickInList1();
+    Select(*list_.renFilesSelection(), {2});
+    list_.EraseFromRenlist(false);
+    EXPECT_FALSE(list1View_->currentIndex().isValid());
+    EXPECT_FALSE(list1View_->selectionModel()->hasSelection());
+    EXPECT_EQ(Numbers(), (Names{" 1", " 2"}));
+}
+
 TEST_F(RenameListTest, ErasingRenumbersTheRowsBelow) {
     ShowFiles({"a", "b", "c", "d", "e"});
     list_.AddToRenlist(true);

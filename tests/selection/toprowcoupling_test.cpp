@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ int TopRow(const QListView& view) {
     return view.indexAt(QPoint(1, 1)).row();
 }
 
-// RenFiles and List1 with 200 rows each, a few of them visible.
+// List1 and RenFiles with 200 rows each, a few of them visible, coupled as the window couples
+// them.
 class TopRowCouplingTest : public testing::Test {
   protected:
     TopRowCouplingTest() {
@@ -38,6 +40,7 @@ class TopRowCouplingTest : public testing::Test {
         }
         renFilesView_.setModel(&renFiles_);
         list1View_.setModel(&list1_);
+        coupling_ = std::make_unique<TopRowCoupling>(&list1View_, &renFilesView_);
         window_.resize(300, 120);
         window_.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
@@ -48,7 +51,7 @@ class TopRowCouplingTest : public testing::Test {
     QWidget window_;
     QListView renFilesView_;
     QListView list1View_;
-    TopRowCoupling coupling_{&renFilesView_, &list1View_};
+    std::unique_ptr<TopRowCoupling> coupling_;
 };
 
 TEST_F(TopRowCouplingTest, ClickAlignsTheOtherListAndCopiesNothingElse) {
@@ -68,6 +71,22 @@ TEST_F(TopRowCouplingTest, ClickAlignsTheOtherListAndCopiesNothingElse) {
     QTest::mouseClick(list1View_.viewport(), Qt::LeftButton, {}, other.center());
     EXPECT_EQ(TopRow(renFilesView_), 10);
     EXPECT_EQ(renFilesView_.currentIndex().row(), 81);
+}
+
+TEST_F(TopRowCouplingTest, RebuiltNumberColumnShowsItsTopRowsUntilTheNextClick) {
+    const QRect row = renFilesView_.visualRect(renFiles_.index(0));
+    renFilesView_.scrollTo(renFiles_.index(80), QAbstractItemView::PositionAtTop);
+    QTest::mouseClick(renFilesView_.viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(TopRow(list1View_), 80);
+
+    renFiles_.appendNames({"file200"});
+    list1_.Redraw("1", "1", 201);
+    QCoreApplication::processEvents();  // the views lay their rows out again
+    EXPECT_EQ(TopRow(list1View_), 0);
+    EXPECT_EQ(TopRow(renFilesView_), 80);
+
+    QTest::mouseClick(renFilesView_.viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(TopRow(list1View_), 80);
 }
 
 TEST_F(TopRowCouplingTest, KeysThatMoveTheCurrentRowAlign) {
