@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QStringList>
+#include <limits>
 #include <string>
 
 #include "naming.h"
@@ -80,6 +81,8 @@ Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
     ChangeString_->setObjectName(QStringLiteral("ChangeString"));
     ChangeString_->setGeometry(Twips(480, 1320, 6495, 375));
     ChangeString_->setText(QStringLiteral("*"));
+    // The file system, not the box, refuses an extension that is too long.
+    ChangeString_->setMaxLength(std::numeric_limits<int>::max());
 
     Label1_->setObjectName(QStringLiteral("Label1"));
     Label1_->setText(
@@ -113,6 +116,7 @@ Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
 }
 
 void Extension::Open() {
+    const bool fresh = !isVisible();
     SetOuterSizeAndCentre(*this, OuterSize);
     show();
     // A window manager frames the window only once it is shown.
@@ -121,8 +125,11 @@ void Extension::Open() {
     }
     raise();
     activateWindow();
-    ChangeString_->setFocus();
-    ChangeString_->selectAll();
+    // An open dialog comes back as the user left it.
+    if (fresh) {
+        ChangeString_->setFocus();
+        ChangeString_->selectAll();
+    }
 }
 
 QString Extension::extensionRule() const {

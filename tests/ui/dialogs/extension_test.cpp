@@ -243,6 +243,26 @@ TEST_F(ExtensionTest, ADuplicateTargetStopsTheRunAndLeavesTheListsAsTheyWere) {
     EXPECT_TRUE(Unloaded(dialog));
 }
 
+TEST_F(ExtensionTest, TheBoxTakesAnyLengthAndTheFileSystemRefusesTheName) {
+    Start(ThreeFiles);
+    Select({"a.txt"});
+    const Lists before = ListsNow();
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    RuleBox(dialog)->setText(QString(40000, QLatin1Char('x')));
+    EXPECT_EQ(dialog->extensionRule().size(), 40000);
+
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
+    EXPECT_NE(box_.shown[0].text.find("That filename is illegal."), std::string::npos);
+    EXPECT_FALSE(RenameOK);
+    EXPECT_EQ(FilesOnDisk(), ThreeFiles);
+    EXPECT_EQ(ListsNow(), before);
+    EXPECT_TRUE(Unloaded(dialog));
+}
+
 TEST_F(ExtensionTest, ASourceDeletedBeforeProceedIsReportedOnceAndTheProgramGoesOn) {
     Start(ThreeFiles);
     Select(ThreeFiles);
@@ -344,14 +364,18 @@ TEST_F(ExtensionTest, RenameAgainBringsTheSameDialogBackWithItsText) {
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
     Type(RuleBox(dialog), "bak");
+    QTest::keyClick(RuleBox(dialog), Qt::Key_Tab);  // the focus on Proceed
     dialog->move(0, 0);
     form_->activateWindow();
 
     EXPECT_EQ(PressRename(), dialog.data());
 
     EXPECT_EQ(dialog->extensionRule(), QStringLiteral("bak"));
+    EXPECT_FALSE(RuleBox(dialog)->hasSelectedText());
     EXPECT_EQ(dialog->frameGeometry(), CentredOnScreen(Extension::OuterSize));
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    // Used as the user left it: the focus stays where it was.
+    EXPECT_EQ(dialog->focusWidget(), Button(dialog, "Command1"));
 
     // Once closed, the next opening starts afresh.
     dialog->close();
