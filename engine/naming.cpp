@@ -209,14 +209,6 @@ std::string TargetExtension(std::string_view sourceName, std::string_view rule) 
     return std::string(TargetExtensionView(sourceName, rule));
 }
 
-std::string JoinDirectory(std::string_view directory) {
-    std::string joined(directory);
-    if (joined.empty() || joined.back() != '/') {
-        joined.push_back('/');
-    }
-    return joined;
-}
-
 void AppendTargetName(std::string& out, std::string_view prefix, std::string_view numberText,
                       std::string_view extension) {
     out.append(prefix);

@@ -41,9 +41,6 @@ std::string TargetExtension(std::string_view sourceName, std::string_view rule);
 // The same extension as a view into `sourceName` or `rule`.
 std::string_view TargetExtensionView(std::string_view sourceName, std::string_view rule);
 
-// The directory text with "/" appended unless it already ends with one.
-std::string JoinDirectory(std::string_view directory);
-
 // Bare target name: prefix + number text, then "." + extension unless the extension is empty.
 std::string TargetName(std::string_view prefix, std::string_view numberText,
                        std::string_view extension);

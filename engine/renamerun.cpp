@@ -8,17 +8,6 @@ namespace korvan {
 bool RenameOK = true;
 int ErrNumber = 0;
 
-namespace {
-
-constexpr char CR = '\r';
-
-}  // namespace
-
-const std::string IncrementErrorText = std::string(40, ' ') + "ERROR" + CR + CR + "    " +
-                                       "INCREMENT value will produce NEGATIVE target file names!" +
-                                       std::string(7, ' ') + CR + std::string(17, ' ') +
-                                       "Change it or choose more files to rename!";
-
 void IncrementError(MessageBox& box) {
     box.Warn(IncrementErrorTitle, IncrementErrorText);
 }

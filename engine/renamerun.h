@@ -52,7 +52,11 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
 
 inline constexpr std::string_view IncrementErrorTitle =
     "                    INVALID INCREMENT VALUE";
-extern const std::string IncrementErrorText;
+// Its line breaks are single CR characters, not followed by a line feed.
+inline constexpr std::string_view IncrementErrorText =
+    "                                        ERROR\r\r"
+    "    INCREMENT value will produce NEGATIVE target file names!       \r"
+    "                 Change it or choose more files to rename!";
 
 // Warns that the increment drives the numbering below zero.
 void IncrementError(MessageBox& box);

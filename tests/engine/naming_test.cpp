@@ -1,4 +1,4 @@
-// The naming rules: number reading and writing, padding, extensions, joining, the preview
+// The naming rules: number reading and writing, padding, extensions, target names, the preview
 // column and the last target number.
 #include <gtest/gtest.h>
 
@@ -187,30 +187,25 @@ TEST(Extensions, FirstDotCountsAndTheRuleStarKeepsIt) {
     }
 }
 
-TEST(Joining, OneSlashBetweenDirectoryAndName) {
-    EXPECT_EQ(JoinDirectory("/"), "/");
-    EXPECT_EQ(JoinDirectory("/pics"), "/pics/");
-    EXPECT_EQ(JoinDirectory("/pics/"), "/pics/");
-
+TEST(TargetName, NothingBetweenPrefixAndNumberNoDotWithoutExtension) {
     EXPECT_EQ(TargetName("P", "", "txt"), "P.txt");
     EXPECT_EQ(TargetName("A", "01", ".txt"), "A01..txt");
     EXPECT_EQ(TargetName("A", "01", ""), "A01");
     EXPECT_EQ(TargetName("", "", ""), "");
 
-    // The whole chain for one directory: the case of a kept extension is unchanged and an
-    // entry without extension gives a name without a trailing dot.
+    // The whole chain: the case of a kept extension is unchanged and an entry without
+    // extension gives a name without a trailing dot.
     const std::vector<std::string> entries{"a.jpg", "b.JPG", "c"};
     std::vector<std::string> targets;
     std::string number = "0001";
     double value = NumericValue(number);
     for (const std::string& entry : entries) {
-        targets.push_back(JoinDirectory("/pics") +
-                          TargetName("UNTITLED", number, TargetExtension(entry, "*")));
+        targets.push_back(TargetName("UNTITLED", number, TargetExtension(entry, "*")));
         value += NumericValue("+1");
         number = PadNumber(value, number);
     }
-    EXPECT_EQ(targets, (std::vector<std::string>{"/pics/UNTITLED0001.jpg", "/pics/UNTITLED0002.JPG",
-                                                 "/pics/UNTITLED0003"}));
+    EXPECT_EQ(targets,
+              (std::vector<std::string>{"UNTITLED0001.jpg", "UNTITLED0002.JPG", "UNTITLED0003"}));
 }
 
 TEST(RedrawNumbers, PreviewStepsByTheRoundedIncrement) {
