@@ -141,17 +141,25 @@ void SourceBrowser::FollowDir1() {
     }
 }
 
-void SourceBrowser::ReadDirectory() {
+void SourceBrowser::MoveDir1(const std::string& path, std::vector<DirectoryEntry>& entries) {
+    dir1_.setDirectory(path, Subdirectories(entries));
+    FollowDir1();
+    emit directoryChanged();
+}
+
+void SourceBrowser::ShowListing(const std::string& path, std::vector<DirectoryEntry>& entries) {
     pattern_ = FilterText();
+    ShowFiles(path, entries);
+    emit listingRead();
+}
+
+void SourceBrowser::ReadDirectory() {
     std::string path = dir1_.currentPath();
     Listing listing = ListOrReport(path);
     if (path != dir1_.currentPath()) {
-        dir1_.setDirectory(path, Subdirectories(listing.entries));
-        FollowDir1();
-        emit directoryChanged();
+        MoveDir1(path, listing.entries);
     }
-    ShowFiles(path, listing.entries);
-    emit listingRead();
+    ShowListing(path, listing.entries);
 }
 
 void SourceBrowser::Dir1_Change() {
@@ -162,20 +170,11 @@ bool SourceBrowser::SetDir1Directory(std::string path, Listing listing) {
     if (listing.error) {
         listing = ListOrReport(path);
     }
-    const bool readable = !listing.error;
-    dir1_.setDirectory(path, Subdirectories(listing.entries));
-    FollowDir1();
-    emit directoryChanged();
-    if (readable) {
-        Dir1_Change();
-    } else {
-        // Already reported: show it empty rather than report it a second time.
-        pattern_ = FilterText();
-        std::vector<DirectoryEntry> none;
-        ShowFiles(path, none);
-        emit listingRead();
-    }
-    return readable;
+    MoveDir1(path, listing.entries);
+    // The reading that Dir1_Change would make again has just been made; a directory that could
+    // not be read has been reported and is shown empty.
+    ShowListing(path, listing.entries);
+    return !listing.error;
 }
 
 void SourceBrowser::DriveChange(int index) {

@@ -75,8 +75,12 @@ class SourceBrowser : public QObject {
     // Reads `path`; on failure reports it once and, when it no longer exists, changes `path` to
     // its nearest existing ancestor and reads that. The result has no entries if still failed.
     Listing ListOrReport(std::string& path);
-    // Dir1 goes to `path`, already read into `listing`; false when it could not be read.
+    // Dir1 goes to `path`, already read into `listing`, and NameList shows it; false when it
+    // could not be read.
     bool SetDir1Directory(std::string path, Listing listing);
+    void MoveDir1(const std::string& path, std::vector<DirectoryEntry>& entries);
+    // NameList shows `entries` of `path` with the filter text, and the rename list is emptied.
+    void ShowListing(const std::string& path, std::vector<DirectoryEntry>& entries);
     bool Activate(int row);
     void ShowFiles(const std::string& path, std::vector<DirectoryEntry>& entries);
     void FollowDir1();  // Drive1 and the volume's current directory follow Dir1
