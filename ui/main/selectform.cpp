@@ -304,9 +304,10 @@ void SelectForm::WireEvents() {
             browser_.DriveChange(index);
         }
     });
+    // The views report a double-click of any button; only the left one acts.
     const auto onLeftDoubleClick = [this](QListView* view, auto action) {
         connect(view, &QListView::doubleClicked, this, [this, action](const QModelIndex& index) {
-            if (leftDoubleClick_) {
+            if (latestPress_.button == Qt::LeftButton) {
                 action(index);
             }
         });
@@ -345,12 +346,11 @@ bool SelectForm::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::MouseButtonDblClick:
-            // The lists' views report a double-click of any button; only the left one acts. The
-            // event passes here before the view reports it.
-            leftDoubleClick_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-            break;
         case QEvent::MouseButtonPress:
-            if (watched == Rodape_) {
+            // Seen here before the control itself handles the press.
+            latestPress_ = {event->type() == QEvent::MouseButtonDblClick,
+                            static_cast<QMouseEvent*>(event)->button()};
+            if (event->type() == QEvent::MouseButtonPress && watched == Rodape_) {
                 ImprimaRodape(HelpFooter);
             }
             break;
@@ -363,7 +363,9 @@ bool SelectForm::eventFilter(QObject* watched, QEvent* event) {
             } else if (watched == Desmarcar_) {
                 EraseFromRenlist(shiftDown);
             } else if (watched == FiltSt_ && mouse->button() == Qt::LeftButton &&
+                       !latestPress_.doubleClick &&
                        FiltSt_->rect().contains(mouse->position().toPoint())) {
+                // The release after a double-click ends no click of its own.
                 ReadDirectory();
             }
             break;

@@ -155,7 +155,13 @@ class SelectForm : public QWidget, public RenameHost {
     std::vector<std::pair<const QObject*, int>> focusText_;
     std::vector<std::pair<const QObject*, int>> moveText_;
     bool shownOnce_ = false;
-    bool leftDoubleClick_ = true;  // the button of the latest double-click in a list
+    // The latest mouse press in a watched control; the second press of a double-click comes
+    // as an event of its own.
+    struct Press {
+        bool doubleClick = false;
+        Qt::MouseButton button = Qt::LeftButton;
+    };
+    Press latestPress_;
 };
 
 }  // namespace korvan

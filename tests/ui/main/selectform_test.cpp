@@ -59,10 +59,10 @@ void MoveOver(QWidget* area) {
 }
 
 // What a user's double-click delivers: QTest::mouseDClick alone sends only the second press.
-void DoubleClick(QWidget* widget, QPoint at) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+void DoubleClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(widget, button, {}, at);
+    QTest::mouseDClick(widget, button, {}, at);
+    QTest::mouseRelease(widget, button, {}, at);
 }
 
 QStringList Rows(const QListView* view) {
@@ -707,32 +707,45 @@ TEST_F(SelectFormTest, OnlyALeftDoubleClickActsInTheLists) {
     const auto centre = [](QListView* view, int row) {
         return view->visualRect(view->model()->index(row, 0)).center();
     };
-    const auto doubleClick = [](QWidget* viewport, Qt::MouseButton button, QPoint at) {
-        QTest::mouseClick(viewport, button, {}, at);
-        QTest::mouseDClick(viewport, button, {}, at);
-        QTest::mouseRelease(viewport, button, {}, at);
-    };
     const QStringList dirs = Rows(form_->dir1());
     const int sub = static_cast<int>(dirs.indexOf(QRegularExpression(QStringLiteral(" *sub"))));
     ASSERT_GE(sub, 0);
 
     for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(button);
-        doubleClick(form_->nameList()->viewport(), button, centre(form_->nameList(), 1));
+        DoubleClick(form_->nameList()->viewport(), centre(form_->nameList(), 1), button);
         EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
 
         form_->AddToRenlist(true);
-        doubleClick(form_->renFiles()->viewport(), button, centre(form_->renFiles(), 0));
+        DoubleClick(form_->renFiles()->viewport(), centre(form_->renFiles(), 0), button);
         EXPECT_EQ(form_->renFiles()->model()->rowCount(), 3);
         form_->EraseFromRenlist(true);
 
-        doubleClick(form_->dir1()->viewport(), button, centre(form_->dir1(), sub));
+        DoubleClick(form_->dir1()->viewport(), centre(form_->dir1(), sub), button);
         EXPECT_EQ(form_->browser().directoryPath(), dir_.path().toStdString());
     }
 
     // A left double-click still acts after the others.
-    doubleClick(form_->nameList()->viewport(), Qt::LeftButton, centre(form_->nameList(), 1));
+    DoubleClick(form_->nameList()->viewport(), centre(form_->nameList(), 1));
     EXPECT_EQ(Rows(form_->renFiles()), QStringList{"b.txt"});
+}
+
+TEST_F(SelectFormTest, DoubleClickInTheFilterBoxReadsTheDirectoryOnce) {
+    ShowActive();
+    form_->filtSt()->setText(QStringLiteral("*.txt"));
+    const QPoint at(10, 10);
+    QTest::mouseClick(form_->filtSt(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt"}));
+
+    // The second press of the double-click is no click of its own.
+    Touch(dir_.filePath(QStringLiteral("new.txt")));
+    QTest::mouseDClick(form_->filtSt(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(form_->filtSt(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt"}));
+
+    // A later click does read again.
+    QTest::mouseClick(form_->filtSt(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt", "new.txt"}));
 }
 
 }  // namespace
