@@ -26,8 +26,9 @@ RunProgress::~RunProgress() {
 }
 
 bool RunProgress::Continue(std::size_t done, std::size_t total) {
+    const qint64 now = clock_.elapsed();
     if (!opened_) {
-        if (clock_.elapsed() < showAfter_.count()) {
+        if (now < showAfter_.count()) {
             return true;
         }
         opened_ = true;
@@ -44,7 +45,12 @@ bool RunProgress::Continue(std::size_t done, std::size_t total) {
         QObject::connect(dialog_.data(), &QProgressDialog::rejected, dialog_.data(),
                          &QProgressDialog::cancel);
         dialog_->show();
+    } else if (now - updatedAt_ < UpdateEvery.count()) {
+        // Repainting after every file would cost more than renaming it; a Stop can only have
+        // come in while events were let in.
+        return true;
     }
+    updatedAt_ = now;
     if (dialog_.isNull()) {
         return false;
     }

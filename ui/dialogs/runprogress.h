@@ -14,11 +14,13 @@ class QWidget;
 namespace korvan {
 
 // Stays invisible for short runs. Once a run has lasted `showAfter`, it shows a modal progress
-// window over `parent` and lets the event loop run after each file, so the program repaints
-// while no input reaches its other windows. Stop ends the run after the current file.
+// window over `parent` and lets the event loop run after a file now and then, so the program
+// repaints while no input reaches its other windows. Stop ends the run after the current file.
 class RunProgress : public RenameProgress {
   public:
     static constexpr std::chrono::milliseconds DefaultShowAfter{1000};
+    // How often the shown window is brought up to date and answers Stop.
+    static constexpr std::chrono::milliseconds UpdateEvery{50};
 
     explicit RunProgress(QWidget* parent, std::chrono::milliseconds showAfter = DefaultShowAfter);
     ~RunProgress() override;
@@ -32,7 +34,8 @@ class RunProgress : public RenameProgress {
   private:
     QPointer<QWidget> parent_;
     std::chrono::milliseconds showAfter_;
-    QElapsedTimer clock_;  // started with the run
+    QElapsedTimer clock_;   // started with the run
+    qint64 updatedAt_ = 0;  // clock_ time of the last update of the window
     bool opened_ = false;
     QPointer<QProgressDialog> dialog_;  // a child of parent_, which may delete it first
 };
