@@ -225,11 +225,11 @@ void SelectForm::CreateControls() {
 }
 
 void SelectForm::SetTabOrder() {
-    const QWidget* const order[] = {
-        Drive1_, Dir1_,      NameList_, FiltSt_,   FinalPreffix_, StNumber_, IncrementValue_,
-        Accept_, Desmarcar_, Renomear_, Cancelar_, About_,        List1_,    RenFiles_};
+    QWidget* const order[] = {Drive1_,   Dir1_,           NameList_, FiltSt_,    FinalPreffix_,
+                              StNumber_, IncrementValue_, Accept_,   Desmarcar_, Renomear_,
+                              Cancelar_, About_,          List1_,    RenFiles_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+        setTabOrder(order[i], order[i + 1]);
     }
 }
 
