@@ -15,8 +15,8 @@ TopRowCoupling::TopRowCoupling(QListView* first, QListView* second, QObject* par
     first_->installEventFilter(this);
     second_->installEventFilter(this);
     if (first_->model() != nullptr) {
-        connect(first_->model(), &QAbstractItemModel::modelReset, first_,
-                &QAbstractItemView::scrollToTop);
+        connect(first_->model(), &QAbstractItemModel::modelReset, this,
+                &TopRowCoupling::FirstRebuilt);
     }
 }
 
@@ -47,6 +47,10 @@ void TopRowCoupling::FirstClicked() {
 
 void TopRowCoupling::SecondClicked() {
     Align(second_, first_);
+}
+
+void TopRowCoupling::FirstRebuilt() {
+    first_->scrollToTop();
 }
 
 void TopRowCoupling::FirstCurrentChanged() {

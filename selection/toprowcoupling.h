@@ -28,6 +28,7 @@ class TopRowCoupling : public QObject {
     void SecondClicked();
     void FirstCurrentChanged();
     void SecondCurrentChanged();
+    void FirstRebuilt();
     static void Align(QListView* from, QListView* to);
 
     QListView* first_;
