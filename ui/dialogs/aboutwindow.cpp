@@ -36,9 +36,7 @@ void Fill(QWidget& widget, const QColor& background) {
 }  // namespace
 
 AboutWindow::AboutWindow()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(nullptr, FixedDialogFlags),
       Picture1_(new QWidget(this)),
       Quit_(new QPushButton(QStringLiteral("&OK"), this)),
       Title_(new QLabel(QStringLiteral("KORVAN - 1.31"), this)) {
@@ -66,13 +64,7 @@ AboutWindow::AboutWindow()
 }
 
 void AboutWindow::Open() {
-    SetOuterSizeAndCentre(*this, OuterSize);
-    show();
-    if (frameGeometry().size() != OuterSize) {
-        SetOuterSizeAndCentre(*this, OuterSize);
-    }
-    raise();
-    activateWindow();
+    ShowAtOuterSize(*this, OuterSize);
 }
 
 void AboutWindow::closeEvent(QCloseEvent* event) {

@@ -48,9 +48,7 @@ std::string PassedOnText(const RenameOutcome& outcome) {
 }  // namespace
 
 Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(nullptr, FixedDialogFlags),
       host_(&host),
       hostWindow_(host.hostWindow()),
       progressAfter_(progressAfter),
@@ -117,14 +115,7 @@ Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
 
 void Extension::Open() {
     const bool fresh = !isVisible();
-    SetOuterSizeAndCentre(*this, OuterSize);
-    show();
-    // A window manager frames the window only once it is shown.
-    if (frameGeometry().size() != OuterSize) {
-        SetOuterSizeAndCentre(*this, OuterSize);
-    }
-    raise();
-    activateWindow();
+    ShowAtOuterSize(*this, OuterSize);
     // An open dialog comes back as the user left it.
     if (fresh) {
         ChangeString_->setFocus();
@@ -162,9 +153,6 @@ void Extension::Proceed() {
             const PointerShape busy(hostWindow_, Qt::BusyCursor);
             outcome =
                 host.RenameIt(QFile::encodeName(ChangeString_->text()).toStdString(), &progress);
-        }
-        if (!outcome.renameOK || outcome.stopped || outcome.passedOn) {
-            RenameOK = false;
         }
         if (outcome.passedOn && HostAlive()) {
             host.messageBox().Warn(RenameFailedTitle, PassedOnText(outcome));

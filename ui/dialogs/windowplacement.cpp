@@ -15,6 +15,17 @@ void SetOuterSizeAndCentre(QWidget& window, const QSize& outer) {
     CentreOnScreen(window);
 }
 
+void ShowAtOuterSize(QWidget& window, const QSize& outer) {
+    SetOuterSizeAndCentre(window, outer);
+    window.show();
+    // A window manager frames the window only once it is shown.
+    if (window.frameGeometry().size() != outer) {
+        SetOuterSizeAndCentre(window, outer);
+    }
+    window.raise();
+    window.activateWindow();
+}
+
 void CentreOnScreen(QWidget& window) {
     const QScreen* screen = window.screen();
     if (screen == nullptr) {

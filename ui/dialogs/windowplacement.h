@@ -1,14 +1,25 @@
 #pragma once
 // Sizing and centring the program's windows by their outer size, frame included.
 
+#include <Qt>
+
 class QSize;
 class QWidget;
 
 namespace korvan {
 
+// A fixed single-line border with the window menu and close box, and no minimize or maximize
+// button.
+inline constexpr Qt::WindowFlags FixedDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
 // Fixes the window's size so that its frame measures `outer` (the widget itself where no window
 // manager draws a frame) and centres it on its screen.
 void SetOuterSizeAndCentre(QWidget& window, const QSize& outer);
+
+// Sizes and centres the window as above, shows it and brings it to the front.
+void ShowAtOuterSize(QWidget& window, const QSize& outer);
 
 // Centres the window's frame on its screen, keeping its size.
 void CentreOnScreen(QWidget& window);

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <functional>
 #include <ostream>
@@ -16,19 +15,12 @@
 namespace korvan {
 namespace {
 
-QRect Centred(QSize size) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    return {QPoint(screen.x() + (screen.width() - size.width()) / 2,
-                   screen.y() + (screen.height() - size.height()) / 2),
-            size};
-}
-
 TEST(AboutWindowTest, OpensCentredWithItsPanelTitleAndOkButton) {
     auto* about = new AboutWindow;
     about->Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
 
-    EXPECT_EQ(about->frameGeometry(), Centred({640, 480}));
+    EXPECT_EQ(about->frameGeometry(), test::CentredOnScreen({640, 480}));
     EXPECT_EQ(about->palette().color(QPalette::Window), QColor(128, 128, 128));
 
     auto* panel = about->findChild<QWidget*>(QStringLiteral("Picture1"));
