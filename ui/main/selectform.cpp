@@ -212,6 +212,9 @@ void SelectForm::CreateControls() {
     StNumber_ = PlaceBox(this, QStringLiteral("0001"), 248, 176, 121, 19);
     FinalPreffix_ = PlaceBox(this, QStringLiteral("UNTITLED"), 248, 136, 121, 19);
     Drive1_ = Place<QComboBox>(this, 24, 72, 185, 21);
+    // A wheel turned over the closed drive list would choose another drive and empty the rename
+    // list; it acts only once the user has put the focus there.
+    Drive1_->setFocusPolicy(Qt::StrongFocus);
 
     Drive1_->setModel(browser_.drive1Model());
     Drive1_->setCurrentIndex(browser_.currentDrive());
@@ -370,6 +373,11 @@ bool SelectForm::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
+        case QEvent::Wheel:
+            if (watched == Drive1_ && !Drive1_->hasFocus()) {
+                return true;
+            }
+            break;
         case QEvent::KeyPress:
             if (watched == Dir1_ && static_cast<QKeyEvent*>(event)->text() == QLatin1String(" ")) {
                 // The list still gets the key afterwards.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <string>
 #include <vector>
@@ -584,6 +586,39 @@ TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
     EXPECT_EQ(Rows(form_->nameList()), QStringList{"z.txt"});
     EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
     EXPECT_TRUE(box_.shown.empty());
+}
+
+TEST_F(SelectFormTest, WheelOverTheDriveListChoosesADriveOnlyWhileItHasTheFocus) {
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    SelectFormServices services = Services();
+    services.volumes =
+        std::vector<Volume>{{"/", "rootdev", "ext4"}, {other.path().toStdString(), "usb", "vfat"}};
+    Create(std::move(services));
+    ShowActive();
+    FillRenameList();
+    QWidget* drive = form_->drive1();
+    // As the window system delivers it, so that the wheel may also move the focus.
+    const auto wheelDown = [&] {
+        const QPointF at = drive->rect().center();
+        QWheelEvent wheel(at, drive->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::sendEvent(drive, &wheel);
+    };
+
+    // Passing over it on the way to another control changes nothing, not even the focus.
+    form_->filtSt()->setFocus(Qt::TabFocusReason);
+    wheelDown();
+    EXPECT_EQ(QApplication::focusWidget(), form_->filtSt());
+    EXPECT_EQ(form_->drive1()->currentIndex(), 0);
+    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 3);
+    EXPECT_EQ(Footer(), Text(5));
+
+    drive->setFocus(Qt::TabFocusReason);
+    wheelDown();
+    EXPECT_EQ(form_->drive1()->currentIndex(), 1);
+    EXPECT_EQ(form_->browser().directoryPath(), other.path().toStdString());
 }
 
 TEST_F(SelectFormTest, ReadingADirectoryShowsTheHourglassAndPutsThePointerBack) {
