@@ -88,7 +88,8 @@ void CheckDigitRuns(std::string_view before, std::string_view after) {
         Require(NaturalCompare(nines, power) < 0, "digit runs not compared by value", nines, power);
         const std::string padded =
             std::string(before) + "0" + std::string(digits, '9') + std::string(after);
-        Require(NaturalCompare(nines, padded) < 0 && NaturalCompare(padded, power) < 0,
+        // Equal values tie, and the bytes put the leading zero first.
+        Require(NaturalCompare(padded, nines) < 0 && NaturalCompare(padded, power) < 0,
                 "leading zero misplaces a digit run", padded);
     }
 }
