@@ -66,7 +66,7 @@ void Form1::Timer1_Timer() {
 
     SelectForm* form = factory();
     form->ShowCentred();
-    CentreOnScreen(*form);  // again, now that its frame is known
+    CentreOnceFramed(*form);  // by its frame, which is known only once it is shown
     DialogOpener::Attach(*form);
 }
 

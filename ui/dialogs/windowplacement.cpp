@@ -1,11 +1,60 @@
 #include "windowplacement.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QRect>
 #include <QScreen>
 #include <QSize>
 #include <QWidget>
+#include <optional>
 
 namespace korvan {
+
+namespace {
+
+bool Framed(const QWidget& window) {
+    return window.frameGeometry() != window.geometry();
+}
+
+// A window manager frames a window some time after it was shown, and then moves it. This waits
+// for that, places the window again by its frame, and goes; where no window manager frames the
+// window it waits for nothing.
+class FrameWatcher : public QObject {
+  public:
+    FrameWatcher(QWidget& window, std::optional<QSize> outer)
+        : QObject(&window), window_(window), outer_(outer) {
+        setObjectName(QStringLiteral("FrameWatcher"));
+        window.installEventFilter(this);
+    }
+
+    static void Watch(QWidget& window, std::optional<QSize> outer) {
+        if (!Framed(window) && window.findChild<QObject*>(QStringLiteral("FrameWatcher"),
+                                                          Qt::FindDirectChildrenOnly) == nullptr) {
+            new FrameWatcher(window, outer);
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize) && Framed(window_)) {
+            window_.removeEventFilter(this);
+            if (outer_) {
+                SetOuterSizeAndCentre(window_, *outer_);
+            } else {
+                CentreOnScreen(window_);
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+    std::optional<QSize> outer_;
+};
+
+}  // namespace
 
 void SetOuterSizeAndCentre(QWidget& window, const QSize& outer) {
     // The frame is known only once a window manager has framed the window; before that, and
@@ -22,6 +71,7 @@ void ShowAtOuterSize(QWidget& window, const QSize& outer) {
     if (window.frameGeometry().size() != outer) {
         SetOuterSizeAndCentre(window, outer);
     }
+    FrameWatcher::Watch(window, outer);
     window.raise();
     window.activateWindow();
 }
@@ -36,6 +86,11 @@ void CentreOnScreen(QWidget& window) {
     // move() places the frame's top-left corner for a top-level window.
     window.move(area.x() + (area.width() - frame.width()) / 2,
                 area.y() + (area.height() - frame.height()) / 2);
+}
+
+void CentreOnceFramed(QWidget& window) {
+    CentreOnScreen(window);
+    FrameWatcher::Watch(window, std::nullopt);
 }
 
 }  // namespace korvan

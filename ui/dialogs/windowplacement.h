@@ -18,10 +18,14 @@ inline constexpr Qt::WindowFlags FixedDialogFlags =
 // manager draws a frame) and centres it on its screen.
 void SetOuterSizeAndCentre(QWidget& window, const QSize& outer);
 
-// Sizes and centres the window as above, shows it and brings it to the front.
+// Sizes and centres the window as above, shows it and brings it to the front; sizes and centres
+// it again once a window manager has framed it.
 void ShowAtOuterSize(QWidget& window, const QSize& outer);
 
 // Centres the window's frame on its screen, keeping its size.
 void CentreOnScreen(QWidget& window);
+
+// Centres the shown window now, and again once a window manager has framed it.
+void CentreOnceFramed(QWidget& window);
 
 }  // namespace korvan
