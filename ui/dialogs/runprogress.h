@@ -29,8 +29,6 @@ class RunProgress : public RenameProgress {
 
     bool Continue(std::size_t done, std::size_t total) override;
 
-    bool shown() const { return opened_; }
-
   private:
     QPointer<QWidget> parent_;
     std::chrono::milliseconds showAfter_;
