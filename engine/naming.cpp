@@ -229,17 +229,27 @@ std::string TargetName(std::string_view prefix, std::string_view numberText,
 
 std::vector<std::string> RedrawNumbers(std::string_view startText, std::string_view incrementText,
                                        std::size_t count) {
+    std::vector<std::string> numbers;
+    ExtendNumbers(numbers, startText, incrementText, count);
+    return numbers;
+}
+
+void ExtendNumbers(std::vector<std::string>& numbers, std::string_view startText,
+                   std::string_view incrementText, std::size_t count) {
     // The step stays a double: a whole number of any size, so nothing wraps.
     const double step = RoundHalfEven(NumericValue(incrementText));
     double x = NumericValue(startText);
-    std::vector<std::string> numbers;
+    // Repeated addition, as the column is written from its first row: replay it up to the first
+    // new row rather than multiply, so every row is the same value it would be in a fresh column.
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        x += step;
+    }
     numbers.reserve(count);
     char buffer[NumberBufferSize];
-    for (std::size_t i = 0; i < count; ++i) {
+    while (numbers.size() < count) {
         numbers.emplace_back(buffer, WriteNumber(x, buffer));
         x += step;
     }
-    return numbers;
 }
 
 std::int64_t Confere(std::string_view startText, std::string_view incrementText,

@@ -54,6 +54,11 @@ void AppendTargetName(std::string& out, std::string_view prefix, std::string_vie
 std::vector<std::string> RedrawNumbers(std::string_view startText, std::string_view incrementText,
                                        std::size_t count);
 
+// Grows `numbers`, the preview column of the same texts, to `count` rows; rows already there are
+// kept. Lets a long column take a few more rows without writing the others again.
+void ExtendNumbers(std::vector<std::string>& numbers, std::string_view startText,
+                   std::string_view incrementText, std::size_t count);
+
 // The last target number of `count` entries, start + (count - 1) * increment, rounded half to
 // even. Callers use only its sign; it is wider than 16 bits and saturates instead of wrapping.
 std::int64_t Confere(std::string_view startText, std::string_view incrementText, std::size_t count);

@@ -25,27 +25,17 @@ QVariant NumberListModel::data(const QModelIndex& index, int role) const {
 
 void NumberListModel::Redraw(std::string_view startText, std::string_view incrementText,
                              std::size_t count) {
-    // The views see the column emptied and refilled; only the rows past those still right are
-    // computed again. The steps are those of RedrawNumbers.
+    // The views see the column emptied and refilled; rows that are still right are kept.
     beginResetModel();
     if (startText != startText_ || incrementText != incrementText_) {
         startText_ = startText;
         incrementText_ = incrementText;
-        step_ = RoundHalfEven(NumericValue(incrementText));
-        next_ = NumericValue(startText);
         numbers_.clear();
-    } else if (count < numbers_.size()) {
-        numbers_.resize(count);
-        // Repeated addition is not reversible in floating point: replay it.
-        next_ = NumericValue(startText_);
-        for (std::size_t i = 0; i < count; ++i) {
-            next_ += step_;
-        }
     }
-    numbers_.reserve(count);
-    while (numbers_.size() < count) {
-        numbers_.push_back(NumberText(next_));
-        next_ += step_;
+    if (count < numbers_.size()) {
+        numbers_.resize(count);
+    } else {
+        ExtendNumbers(numbers_, startText_, incrementText_, count);
     }
     endResetModel();
 }
@@ -55,8 +45,6 @@ void NumberListModel::clear() {
     numbers_.clear();
     startText_.clear();
     incrementText_.clear();
-    next_ = 0.0;
-    step_ = 0.0;
     endResetModel();
 }
 

@@ -11,7 +11,7 @@ namespace korvan {
 
 // Row i shows the preview number of rename-list row i, as korvan::RedrawNumbers writes it.
 // Every redraw is one reset. Row i depends only on i and the two texts, so a redraw with
-// unchanged texts computes only the rows it appends; changed texts compute every row.
+// unchanged texts writes only the rows it appends; changed texts write every row.
 class NumberListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -31,8 +31,6 @@ class NumberListModel : public QAbstractListModel {
     std::vector<std::string> numbers_;
     std::string startText_;  // texts the rows were computed from
     std::string incrementText_;
-    double next_ = 0.0;  // value of the row after the last one
-    double step_ = 0.0;
 };
 
 }  // namespace korvan

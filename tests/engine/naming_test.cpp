@@ -238,6 +238,13 @@ TEST(RedrawNumbers, PreviewStepsByTheRoundedIncrement) {
     EXPECT_EQ(many.back(), " 100000");
 }
 
+TEST(RedrawNumbers, AGrownColumnEqualsAFreshOne) {
+    // 0.1 is inexact, so only replaying the additions gives the rows a fresh column has.
+    std::vector<std::string> column = RedrawNumbers("0.1", "1", 40);
+    ExtendNumbers(column, "0.1", "1", 1000);
+    EXPECT_EQ(column, RedrawNumbers("0.1", "1", 1000));
+}
+
 TEST(Confere, LastTargetNumberWithTheRightSign) {
     constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
