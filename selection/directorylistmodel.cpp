@@ -37,6 +37,8 @@ QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
             }
             return QApplication::style()->standardIcon(row.open ? QStyle::SP_DirOpenIcon
                                                                 : QStyle::SP_DirClosedIcon);
+        case NameRole:
+            return QString::fromUtf8(row.label.data(), static_cast<qsizetype>(row.label.size()));
         case PathBytesRole:
             return QByteArray(row.path.data(), static_cast<qsizetype>(row.path.size()));
         case DepthRole:
@@ -44,6 +46,12 @@ QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
     }
+}
+
+QModelIndexList DirectoryListModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                          int hits, Qt::MatchFlags flags) const {
+    return QAbstractListModel::match(start, role == Qt::DisplayRole ? NameRole : role, value, hits,
+                                     flags);
 }
 
 void DirectoryListModel::setDirectory(const std::string& path,

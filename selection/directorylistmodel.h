@@ -17,11 +17,17 @@ class DirectoryListModel : public QAbstractListModel {
   public:
     static constexpr int PathBytesRole = Qt::UserRole + 1;
     static constexpr int DepthRole = Qt::UserRole + 2;
+    static constexpr int NameRole = Qt::UserRole + 3;  // the row's name without the indentation
 
     explicit DirectoryListModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The view's search by typed keys looks at the names: the indentation would match every
+    // Space (and move the highlight away) and no letter.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                Qt::MatchWrap)) const override;
 
     // `path` is absolute and normalised ("/" or "/a/b", no trailing "/"); `subdirectories` are
     // bare names in the order to show. One reset.

@@ -568,6 +568,28 @@ TEST_F(SelectFormTest, ListEventsReachTheBrowserAndTheRenameList) {
     EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt"}));
 }
 
+// The rows are indented with blanks; the list's own search by typed letters must not see them.
+TEST_F(SelectFormTest, KeysTypedInTheDirectoryListSearchTheNamesNotTheIndentation) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("tools")));
+    Create(Services());
+    ShowActive();
+    QListView* dir1 = form_->dir1();
+    const QStringList dirs = Rows(dir1);
+    const int sub = static_cast<int>(dirs.indexOf(QRegularExpression(QStringLiteral(" *sub"))));
+    ASSERT_GE(sub, 0) << dirs.join(',').toStdString();
+    dir1->setFocus(Qt::TabFocusReason);
+
+    // A typed letter goes to the next row whose name begins with it.
+    QTest::keyClick(dir1, Qt::Key_T);
+    EXPECT_EQ(dir1->currentIndex().data().toString().trimmed(), QStringLiteral("tools"));
+
+    // Space enters the highlighted directory and leaves the highlight on it.
+    dir1->setCurrentIndex(dir1->model()->index(sub, 0));
+    QTest::keyClick(dir1, Qt::Key_Space);
+    ASSERT_EQ(form_->browser().dir1Path(), dir_.filePath(QStringLiteral("sub")).toStdString());
+    EXPECT_EQ(dir1->currentIndex().row(), form_->browser().dir1Model()->currentRow());
+}
+
 TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
     QTemporaryDir other;
     ASSERT_TRUE(other.isValid());
