@@ -36,8 +36,33 @@ QRect Twips(int left, int top, int width, int height) {
     return {left / 15, top / 15, width / 15, height / 15};
 }
 
+// A line break or other control character inside a file name would make the message read as
+// a different name, so the name is quoted and such characters are spelled out.
+std::string QuotedName(std::string_view name) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string quoted = "\"";
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            quoted += "\\n";
+        } else if (c == '\r') {
+            quoted += "\\r";
+        } else if (c == '\t') {
+            quoted += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            quoted += "\\x";
+            quoted += Hex[byte >> 4];
+            quoted += Hex[byte & 0x0f];
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
 std::string PassedOnText(const RenameOutcome& outcome) {
-    std::string text = "Could not rename the file " + outcome.failedName + ".";
+    std::string text = "Could not rename the file " + QuotedName(outcome.failedName) + ".";
     if (!outcome.reason.empty()) {
         text += "\rThe system says: " + outcome.reason + ".";
     }

@@ -291,6 +291,25 @@ TEST_F(ExtensionTest, ASourceDeletedBeforeProceedIsReportedOnceAndTheProgramGoes
     EXPECT_EQ(again->extensionRule(), QStringLiteral("*"));
 }
 
+TEST_F(ExtensionTest, TheReportSpellsOutControlCharactersInTheFailedName) {
+    const QStringList files{"new\nline\t.txt", "z.txt"};
+    Start(files);
+    Select(files);
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QFile::remove(dir_.filePath(files[0])));
+
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+
+    ASSERT_EQ(box_.shown.size(), 1u);
+    const std::string& text = box_.shown[0].text;
+    EXPECT_NE(text.find(R"("new\nline\t.txt")"), std::string::npos) << text;
+    // The box breaks lines at CR only; a raw line feed from the name would split it.
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.find('\t'), std::string::npos);
+    EXPECT_EQ(FilesOnDisk(), QStringList({"z.txt"}));
+}
+
 TEST_F(ExtensionTest, ARenameListEmptiedWhileTheDialogIsOpenRenamesNothingAndRereads) {
     Start(ThreeFiles);
     Select(ThreeFiles);
