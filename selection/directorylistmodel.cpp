@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStyle>
 
+#include "displayname.h"
+
 namespace korvan {
 
 namespace {
@@ -27,8 +29,7 @@ QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-            return QString(row.depth * IndentPerLevel, QLatin1Char(' ')) +
-                   QString::fromUtf8(row.label.data(), static_cast<qsizetype>(row.label.size()));
+            return QString(row.depth * IndentPerLevel, QLatin1Char(' ')) + DisplayName(row.label);
         case Qt::ToolTipRole:
             return QString::fromUtf8(row.path.data(), static_cast<qsizetype>(row.path.size()));
         case Qt::DecorationRole:

@@ -4,6 +4,8 @@
 #include <QString>
 #include <iterator>
 
+#include "displayname.h"
+
 namespace korvan {
 
 NameListModel::NameListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -19,7 +21,7 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
     const std::string& name = names_[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-            return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+            return DisplayName(name);
         case NameBytesRole:
             return QByteArray(name.data(), static_cast<qsizetype>(name.size()));
         default:

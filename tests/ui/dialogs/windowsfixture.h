@@ -28,6 +28,7 @@
 #include "dialogopener.h"
 #include "extension.h"
 #include "filesystem.h"
+#include "namelistmodel.h"
 #include "posixfilesystem.h"
 #include "recordingmessagebox.h"
 #include "selectform.h"
@@ -157,7 +158,8 @@ class WindowsTest : public testing::Test {
         list->selectionModel()->clearSelection();
         for (int row = 0; row < list->model()->rowCount(); ++row) {
             const QModelIndex index = list->model()->index(row, 0);
-            if (names.contains(index.data().toString())) {
+            const QByteArray bytes = index.data(NameListModel::NameBytesRole).toByteArray();
+            if (names.contains(QString::fromUtf8(bytes))) {
                 list->selectionModel()->select(index, QItemSelectionModel::Select);
             }
         }
