@@ -41,10 +41,11 @@ TEST(NameListModel, KeepsBytesAndShowsThemDecoded) {
     model.setNames({invalid, "\xc3\xa9t\xc3\xa9.txt"});
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString::fromUtf8("caf\uFFFD.txt"));
     EXPECT_EQ(model.data(model.index(1, 0)).toString(), QString::fromUtf8("\u00e9t\u00e9.txt"));
-    // A line break or other control character is shown as a symbol, the bytes stay as they are.
+    // A line break or other control character is shown as the replacement character, the bytes
+    // stay as they are.
     model.setNames({"new\nline\t\x7f.txt"});
     EXPECT_EQ(model.data(model.index(0, 0)).toString(),
-              QString::fromUtf8("new\u240aline\u2409\u2421.txt"));
+              QString::fromUtf8("new\uFFFDline\uFFFD\uFFFD.txt"));
     EXPECT_EQ(model.data(model.index(0, 0), NameListModel::NameBytesRole).toByteArray(),
               QByteArray("new\nline\t\x7f.txt"));
     model.setNames({invalid, "\xc3\xa9t\xc3\xa9.txt"});
