@@ -205,6 +205,9 @@ void SelectForm::CreateControls() {
     Desmarcar_ =
         PlaceButton(this, QStringLiteral("<< &UNSELECT <<"), boldButtonFont, 224, 272, 161, 25);
     List1_ = PlaceList(this, 400, 88, 57, 264, QAbstractItemView::SingleSelection);
+    // Long numbers are cut at the column's edge: a scroll bar would take a row's height and
+    // put the column out of step with the rename list beside it.
+    List1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Accept_ = PlaceButton(this, QStringLiteral(">> &SELECT >>"), boldButtonFont, 224, 248, 161, 25);
     NameList_ = PlaceList(this, 24, 232, 185, 134, QAbstractItemView::ExtendedSelection);
     FiltSt_ = PlaceBox(this, QStringLiteral("*.*"), 264, 64, 105, 19);

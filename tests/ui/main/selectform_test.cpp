@@ -208,6 +208,8 @@ TEST_F(SelectFormTest, WindowAndControlsStandWhereTheBackgroundExpectsThem) {
     EXPECT_EQ(form_->nameList()->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(form_->renFiles()->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(form_->list1()->selectionMode(), QAbstractItemView::SingleSelection);
+    // The number column never takes a horizontal scroll bar that would put it out of step.
+    EXPECT_EQ(form_->list1()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 TEST_F(SelectFormTest, BackgroundIsPaintedFromTheArtwork) {
