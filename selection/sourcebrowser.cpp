@@ -199,7 +199,8 @@ void SourceBrowser::DriveChange(int index) {
     if (target != dir1_.currentPath()) {
         SetDir1Directory(target, std::move(listing));
     } else {
-        ReadDirectory();  // the same volume again still applies the filter and empties the lists
+        // The same volume again still applies the filter and empties the lists.
+        ShowListing(target, listing.entries);
     }
 }
 
