@@ -166,7 +166,7 @@ void SourceBrowser::Dir1_Change() {
     ReadDirectory();
 }
 
-bool SourceBrowser::SetDir1Directory(std::string path, Listing listing) {
+void SourceBrowser::SetDir1Directory(std::string path, Listing listing) {
     if (listing.error) {
         listing = ListOrReport(path);
     }
@@ -174,7 +174,6 @@ bool SourceBrowser::SetDir1Directory(std::string path, Listing listing) {
     // The reading that Dir1_Change would make again has just been made; a directory that could
     // not be read has been reported and is shown empty.
     ShowListing(path, listing.entries);
-    return !listing.error;
 }
 
 void SourceBrowser::DriveChange(int index) {
@@ -206,13 +205,14 @@ void SourceBrowser::DriveChange(int index) {
 
 bool SourceBrowser::Activate(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= dir1_.size()) {
-        return true;
+        return false;
     }
     const std::string path = dir1_.path(static_cast<std::size_t>(row));
     if (path == dir1_.currentPath()) {
-        return true;
+        return false;
     }
-    return SetDir1Directory(path, ReadDirectoryEntries(path));
+    SetDir1Directory(path, ReadDirectoryEntries(path));
+    return true;
 }
 
 void SourceBrowser::ActivateDirectory(int row) {
@@ -220,8 +220,9 @@ void SourceBrowser::ActivateDirectory(int row) {
 }
 
 void SourceBrowser::SpaceInDir1(int highlightedRow) {
-    // A directory that could not be read has been reported and shown empty already.
-    if (Activate(highlightedRow)) {
+    // Going to another directory has just read it, or reported and shown empty a directory that
+    // could not be read; only the current directory is read again.
+    if (!Activate(highlightedRow)) {
         ReadDirectory();
     }
 }

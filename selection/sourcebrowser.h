@@ -53,8 +53,8 @@ class SourceBrowser : public QObject {
     void DriveChange(int index);
     // Double-click on Dir1 row `row`: it becomes the current directory.
     void ActivateDirectory(int row);
-    // Space in Dir1 with `highlightedRow` highlighted: it becomes the current directory, then
-    // ReadDirectory.
+    // Space in Dir1 with `highlightedRow` highlighted: it becomes the current directory and is
+    // read once, as by ReadDirectory.
     void SpaceInDir1(int highlightedRow);
 
     const std::string& directoryPath() const { return nameListPath_; }  // NameList's directory
@@ -75,12 +75,13 @@ class SourceBrowser : public QObject {
     // Reads `path`; on failure reports it once and, when it no longer exists, changes `path` to
     // its nearest existing ancestor and reads that. The result has no entries if still failed.
     Listing ListOrReport(std::string& path);
-    // Dir1 goes to `path`, already read into `listing`, and NameList shows it; false when it
-    // could not be read.
-    bool SetDir1Directory(std::string path, Listing listing);
+    // Dir1 goes to `path`, already read into `listing`, and NameList shows it.
+    void SetDir1Directory(std::string path, Listing listing);
     void MoveDir1(const std::string& path, std::vector<DirectoryEntry>& entries);
     // NameList shows `entries` of `path` with the filter text, and the rename list is emptied.
     void ShowListing(const std::string& path, std::vector<DirectoryEntry>& entries);
+    // Dir1 goes to the directory of `row` and NameList shows it; false, doing nothing, when
+    // there is no such row or it is the current directory.
     bool Activate(int row);
     void ShowFiles(const std::string& path, std::vector<DirectoryEntry>& entries);
     void FollowDir1();  // Drive1 and the volume's current directory follow Dir1
