@@ -66,7 +66,6 @@ void Form1::Timer1_Timer() {
 
     SelectForm* form = factory();
     form->ShowCentred();
-    CentreOnceFramed(*form);  // by its frame, which is known only once it is shown
     DialogOpener::Attach(*form);
 }
 

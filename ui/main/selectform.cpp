@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFont>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSvgRenderer>
 #include <filesystem>
 #include <limits>
@@ -27,6 +25,7 @@
 #include "posixfilesystem.h"
 #include "qtmessagebox.h"
 #include "toprowcoupling.h"
+#include "windowplacement.h"
 
 namespace korvan {
 
@@ -441,14 +440,7 @@ void SelectForm::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void SelectForm::ShowCentred() {
-    const QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (target != nullptr) {
-        const QRect area = target->geometry();
-        const QSize outer = frameGeometry().size();
-        move(area.x() + (area.width() - outer.width()) / 2,
-             area.y() + (area.height() - outer.height()) / 2);
-    }
-    show();
+    korvan::ShowCentred(*this);
 }
 
 void SelectForm::ShowCurrentDirectory() {

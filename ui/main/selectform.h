@@ -58,7 +58,8 @@ class SelectForm : public QWidget, public RenameHost {
     explicit SelectForm(SelectFormServices services = {}, QWidget* parent = nullptr);
     ~SelectForm() override;
 
-    // Centres the window on its screen by its outer size and shows it.
+    // Centres the window on its screen by its outer size and shows it; centres it again once a
+    // window manager has framed it.
     void ShowCentred();
 
     // The window's operations, as the handlers and the extension dialog call them.

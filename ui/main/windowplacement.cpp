@@ -88,7 +88,10 @@ void CentreOnScreen(QWidget& window) {
                 area.y() + (area.height() - frame.height()) / 2);
 }
 
-void CentreOnceFramed(QWidget& window) {
+void ShowCentred(QWidget& window) {
+    CentreOnScreen(window);
+    window.show();
+    // Showing it may have given it its frame; a window manager may frame it later still.
     CentreOnScreen(window);
     FrameWatcher::Watch(window, std::nullopt);
 }

@@ -25,7 +25,8 @@ void ShowAtOuterSize(QWidget& window, const QSize& outer);
 // Centres the window's frame on its screen, keeping its size.
 void CentreOnScreen(QWidget& window);
 
-// Centres the shown window now, and again once a window manager has framed it.
-void CentreOnceFramed(QWidget& window);
+// Centres the window by its frame and shows it; centres it again once a window manager has
+// framed it.
+void ShowCentred(QWidget& window);
 
 }  // namespace korvan
