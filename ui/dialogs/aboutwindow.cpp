@@ -6,24 +6,14 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include <QStringList>
 #include <QWidget>
 
+#include "windowfont.h"
 #include "windowplacement.h"
 
 namespace korvan {
 
 namespace {
-
-QFont SansSerifFont(double points) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
-                      QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
 
 void Fill(QWidget& widget, const QColor& background) {
     QPalette palette = widget.palette();
@@ -51,12 +41,12 @@ AboutWindow::AboutWindow()
 
     Quit_->setObjectName(QStringLiteral("Quit"));
     Quit_->setGeometry(536, 408, 65, 33);
-    Quit_->setFont(SansSerifFont(9.75));
+    Quit_->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     Quit_->setDefault(true);
 
     Title_->setObjectName(QStringLiteral("Title"));
     Title_->setGeometry(8, 8, 617, 25);
-    Title_->setFont(SansSerifFont(13.5));
+    Title_->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 13.5, true));
     Title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     Quit_->setFocus();

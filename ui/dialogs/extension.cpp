@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QStringList>
 #include <limits>
 #include <string>
 
@@ -16,20 +15,12 @@
 #include "pointershape.h"
 #include "renamehost.h"
 #include "renamerun.h"
+#include "windowfont.h"
 #include "windowplacement.h"
 
 namespace korvan {
 
 namespace {
-
-QFont ArialFont(double points, bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 // The layout is designed in twips at 15 twips per pixel.
 QRect Twips(int left, int top, int width, int height) {

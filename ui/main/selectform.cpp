@@ -25,6 +25,7 @@
 #include "posixfilesystem.h"
 #include "qtmessagebox.h"
 #include "toprowcoupling.h"
+#include "windowfont.h"
 #include "windowplacement.h"
 
 namespace korvan {
@@ -51,14 +52,6 @@ enum Help : int {
 };
 
 constexpr int FooterLineHeight = 13;
-
-// Arial is Liberation Sans here (same metrics); it is also the nearest to the old dialog font.
-QFont WindowFont(qreal points, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 QIcon PencilIcon() {
     // Rendered per size from the vector file, so 16 and 32 pixels are drawn, not scaled.
@@ -154,7 +147,7 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(WindowFont(8.25, false));
+    setFont(ArialFont(8.25, false));
 
     CreateControls();
     SetTabOrder();
@@ -180,8 +173,8 @@ SelectForm::~SelectForm() {
 }
 
 void SelectForm::CreateControls() {
-    const QFont buttonFont = WindowFont(9.75, false);
-    const QFont boldButtonFont = WindowFont(9.75, true);
+    const QFont buttonFont = ArialFont(9.75, false);
+    const QFont boldButtonFont = ArialFont(9.75, true);
 
     // Created from back to front: the picture behind everything, the footer behind ABOUT.
     Image1_ = new BackgroundPicture(QStringLiteral(":/assets/background.svg"), this);
@@ -189,18 +182,18 @@ void SelectForm::CreateControls() {
 
     Rodape_ = new FooterLabel(FooterLineHeight, this);
     Rodape_->setGeometry(16, 392, 610, FooterLineHeight);
-    Rodape_->setFont(WindowFont(8.25, true));
+    Rodape_->setFont(ArialFont(8.25, true));
     Rodape_->setAutoFillBackground(true);
     Rodape_->setBackgroundRole(QPalette::Base);
     Rodape_->setForegroundRole(QPalette::Text);
 
     RenFiles_ = PlaceList(this, 464, 88, 153, 264, QAbstractItemView::ExtendedSelection);
-    About_ = PlaceButton(this, QStringLiteral("&ABOUT THE PROGRAM"), WindowFont(12, false), 16, 416,
+    About_ = PlaceButton(this, QStringLiteral("&ABOUT THE PROGRAM"), ArialFont(12, false), 16, 416,
                          609, 25);
     Dir1_ = PlaceList(this, 24, 96, 185, 137, QAbstractItemView::SingleSelection);
     Cancelar_ = PlaceButton(this, QStringLiteral("&QUIT"), buttonFont, 224, 360, 161, 25);
     Renomear_ =
-        PlaceButton(this, QStringLiteral("&RENAME"), WindowFont(12, true), 224, 304, 161, 49);
+        PlaceButton(this, QStringLiteral("&RENAME"), ArialFont(12, true), 224, 304, 161, 49);
     Desmarcar_ =
         PlaceButton(this, QStringLiteral("<< &UNSELECT <<"), boldButtonFont, 224, 272, 161, 25);
     List1_ = PlaceList(this, 400, 88, 57, 264, QAbstractItemView::SingleSelection);
