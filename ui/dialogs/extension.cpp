@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QColor>
-#include <QFile>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,8 +166,7 @@ void Extension::Proceed() {
         {
             RunProgress progress(this, progressAfter_);
             const PointerShape busy(hostWindow_, Qt::BusyCursor);
-            outcome =
-                host.RenameIt(QFile::encodeName(ChangeString_->text()).toStdString(), &progress);
+            outcome = host.RenameIt(ChangeString_->text().toStdString(), &progress);
         }
         if (outcome.passedOn && HostAlive()) {
             host.messageBox().Warn(RenameFailedTitle, PassedOnText(outcome));
