@@ -15,7 +15,7 @@ struct DirectoryEntry {
 
 struct Listing {
     std::vector<DirectoryEntry> entries;  // unsorted, without "." and ".."
-    FsError error;                        // set when the directory could not be read
+    FsError error;  // set when the directory could not be read; `entries` is then empty
 };
 
 Listing ReadDirectoryEntries(const std::string& path);

@@ -68,9 +68,6 @@ SourceBrowser::SourceBrowser(std::vector<Volume> volumes, const std::string& wor
     }
     const std::string path = Normalised(workingDirectory);
     Listing listing = ReadDirectoryEntries(path);
-    if (listing.error) {
-        listing.entries.clear();
-    }
     dir1_.setDirectory(path, Subdirectories(listing.entries));
     FollowDir1();
     ShowFiles(path, listing.entries);
@@ -97,9 +94,6 @@ Listing SourceBrowser::ListOrReport(std::string& path) {
             path = Parent(path);
             listing = ReadDirectoryEntries(path);
         }
-    }
-    if (listing.error) {
-        listing.entries.clear();
     }
     std::string text;
     if (Vanished(error)) {
