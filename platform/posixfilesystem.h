@@ -3,8 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <memory>
-
 #include "filesystem.h"
 
 namespace korvan {

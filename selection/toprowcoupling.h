@@ -1,7 +1,6 @@
 #pragma once
 // Keeps two side-by-side lists scrolled to the same top row.
 
-#include <QModelIndex>
 #include <QObject>
 
 class QListView;
