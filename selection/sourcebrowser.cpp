@@ -6,6 +6,7 @@
 #include "diskerror.h"
 #include "filterpattern.h"
 #include "naturalorder.h"
+#include "quotedname.h"
 
 namespace korvan {
 
@@ -97,11 +98,11 @@ Listing SourceBrowser::ListOrReport(std::string& path) {
     }
     std::string text;
     if (Vanished(error)) {
-        text = "The directory " + failed + " no longer exists.";
+        text = "The directory " + QuotedName(failed) + " no longer exists.";
         text += "\r";
-        text += "Showing " + path + " instead.";
+        text += "Showing " + QuotedName(path) + " instead.";
     } else {
-        text = "Cannot read the directory " + failed;
+        text = "Cannot read the directory " + QuotedName(failed);
         text += error.reason.empty() ? std::string(".") : ":\r" + error.reason + ".";
     }
     box_.Warn(DiskErrorTitle, text);

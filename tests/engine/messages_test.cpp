@@ -4,11 +4,29 @@
 #include <string>
 
 #include "diskerror.h"
+#include "quotedname.h"
 #include "recordingmessagebox.h"
 #include "renamerun.h"
 
 namespace korvan {
 namespace {
+
+TEST(QuotedName, SpellsOutWhatWouldBreakAMessage) {
+    struct Row {
+        std::string name;
+        const char* quoted;
+    };
+    const Row rows[] = {
+        {"a.txt", R"("a.txt")"},
+        {"new\nline\t.txt", R"("new\nline\t.txt")"},
+        {"cr\r", R"("cr\r")"},
+        {std::string("nul\0esc\x1b\x7f", 9), R"("nul\x00esc\x1B\x7F")"},
+        {"caf\xc3\xa9 \xff", "\"caf\xc3\xa9 \xff\""},  // other bytes stay as they are
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(QuotedName(row.name), row.quoted);
+    }
+}
 
 TEST(ReportDiskError, ShowsTheTableTextsUnderDiskError) {
     struct Row {

@@ -181,6 +181,19 @@ TEST_F(SourceBrowserTest, VanishedDirectoryShowsItsNearestExistingAncestor) {
     EXPECT_EQ(read.count(), 1);
 }
 
+TEST_F(SourceBrowserTest, AVanishedDirectoryWithALineBreakInItsNameKeepsTheMessageWhole) {
+    fs::create_directory(work_ + "/two\nlines");
+    SourceBrowser& browser = Browser();
+    browser.ActivateDirectory(Dir1Row(work_ + "/two\nlines"));
+    ASSERT_EQ(browser.dir1Path(), work_ + "/two\nlines");
+    fs::remove(work_ + "/two\nlines");
+
+    browser.ReadDirectory();
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_NE(box_.shown[0].text.find("/two\\nlines\""), std::string::npos) << box_.shown[0].text;
+    EXPECT_EQ(box_.shown[0].text.find('\n'), std::string::npos);
+}
+
 TEST_F(SourceBrowserTest, SpaceOnAVanishedEntryWarnsOnce) {
     SourceBrowser& browser = Browser();
     fs::remove_all(work_ + "/sub");

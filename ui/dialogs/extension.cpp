@@ -12,6 +12,7 @@
 
 #include "naming.h"
 #include "pointershape.h"
+#include "quotedname.h"
 #include "renamehost.h"
 #include "renamerun.h"
 #include "windowfont.h"
@@ -24,31 +25,6 @@ namespace {
 // The layout is designed in twips at 15 twips per pixel.
 QRect Twips(int left, int top, int width, int height) {
     return {left / 15, top / 15, width / 15, height / 15};
-}
-
-// A line break or other control character inside a file name would make the message read as
-// a different name, so the name is quoted and such characters are spelled out.
-std::string QuotedName(std::string_view name) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string quoted = "\"";
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            quoted += "\\n";
-        } else if (c == '\r') {
-            quoted += "\\r";
-        } else if (c == '\t') {
-            quoted += "\\t";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            quoted += "\\x";
-            quoted += Hex[byte >> 4];
-            quoted += Hex[byte & 0x0f];
-        } else {
-            quoted += c;
-        }
-    }
-    quoted += '"';
-    return quoted;
 }
 
 std::string PassedOnText(const RenameOutcome& outcome) {
