@@ -31,7 +31,7 @@ QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return QString(row.depth * IndentPerLevel, QLatin1Char(' ')) + DisplayName(row.label);
         case Qt::ToolTipRole:
-            return QString::fromUtf8(row.path.data(), static_cast<qsizetype>(row.path.size()));
+            return DisplayName(row.path);
         case Qt::DecorationRole:
             if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
                 return {};

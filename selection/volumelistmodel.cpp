@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "displayname.h"
+
 namespace korvan {
 
 VolumeListModel::VolumeListModel(std::vector<Volume> volumes, QObject* parent)
@@ -18,10 +20,9 @@ QVariant VolumeListModel::data(const QModelIndex& index, int role) const {
     const Volume& volume = volumes_[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-            return QString::fromUtf8(volume.mountPoint.data(),
-                                     static_cast<qsizetype>(volume.mountPoint.size()));
+            return DisplayName(volume.mountPoint);
         case Qt::ToolTipRole:
-            return QString::fromUtf8((volume.device + " (" + volume.type + ")").c_str());
+            return DisplayName(volume.device + " (" + volume.type + ")");
         default:
             return {};
     }
