@@ -1,10 +1,10 @@
 // Korvan gives a block of files in one directory new sequential names. It starts with its splash
 // window, which brings up the main window; the program ends when its last window closes.
 #include <QApplication>
-#include <QIcon>
 
 #include "form1.h"
 #include "posixfilesystem.h"
+#include "programicon.h"
 #include "selectform.h"
 
 int main(int argc, char* argv[]) {
@@ -12,8 +12,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Korvan"));
     // The desktop links the windows to the installed launcher and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.korvan.Korvan"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.korvan.Korvan"),
-                                                 QIcon(QStringLiteral(":/assets/korvan.svg"))));
+    QApplication::setWindowIcon(korvan::ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(true);
 
     korvan::PosixFileSystem fileSystem;

@@ -5,14 +5,12 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFont>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <filesystem>
 #include <limits>
 #include <span>
@@ -23,6 +21,7 @@
 #include "naming.h"
 #include "pointershape.h"
 #include "posixfilesystem.h"
+#include "programicon.h"
 #include "qtmessagebox.h"
 #include "toprowcoupling.h"
 #include "windowfont.h"
@@ -52,21 +51,6 @@ enum Help : int {
 };
 
 constexpr int FooterLineHeight = 13;
-
-QIcon PencilIcon() {
-    // Rendered per size from the vector file, so 16 and 32 pixels are drawn, not scaled.
-    QSvgRenderer renderer(QStringLiteral(":/assets/korvan.svg"));
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter, QRectF(0, 0, size, size));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
 
 std::unique_ptr<FileSystem> OwnFileSystem(const SelectFormServices& services) {
     if (services.fileSystem != nullptr) {
@@ -141,7 +125,7 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
                WorkingDirectory(services), messageBox_),
       renameList_(*browser_.nameListModel(), *browser_.nameListSelection(), messageBox_) {
     setWindowTitle(QStringLiteral("Korvan 1.33d"));
-    setWindowIcon(PencilIcon());
+    setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
