@@ -6,9 +6,25 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace korvan::test {
+
+// A file's whole content, or nothing when it cannot be opened.
+inline std::optional<std::string> ReadWhole(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
 
 class TempDir {
   public:
@@ -50,17 +66,7 @@ class TempDir {
     }
 
     std::string Read(const std::string& name) const {
-        std::string content;
-        const int fd = ::open((*this / name).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            return "<missing>";
-        }
-        char buffer[256];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
-            content.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(fd);
-        return content;
+        return ReadWhole(*this / name).value_or("<missing>");
     }
 
     bool Exists(const std::string& name) const {

@@ -21,17 +21,7 @@ namespace korvan::test {
 using Census = std::map<std::string, std::string>;
 
 inline std::string ReadFile(const std::string& path) {
-    std::string content;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return "<unreadable>";
-    }
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return content;
+    return ReadWhole(path).value_or("<unreadable>");
 }
 
 inline Census TakeCensus(const std::string& root) {
