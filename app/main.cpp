@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "posixfilesystem.h"
 #include "programicon.h"
+#include "quitonsignal.h"
 #include "selectform.h"
 
 int main(int argc, char* argv[]) {
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(korvan::ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(true);
 
+    korvan::QuitOnSignal quitOnSignal;
     korvan::PosixFileSystem fileSystem;
     auto* splash = new korvan::Form1([&fileSystem] {
         korvan::SelectFormServices services;

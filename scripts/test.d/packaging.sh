@@ -102,6 +102,20 @@ starts_offscreen() {
     ((rc == 124))
 }
 build_deb() { (cd "$build" && cpack -G DEB -B "$work/pkg"); }
+# lintian exits 0 on warnings unless told otherwise; info and pedantic tags are shown, not failed.
+lintian_clean() { lintian --fail-on error,warning --display-level '>=info' "$1"; }
+# man's own warnings (groff's) go to standard error; any of them fails.
+man_renders() {
+    local out
+    out=$(MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null) && echo "$out" && [[ -z $out ]] &&
+        MANWIDTH=80 man -l "$1" 2>/dev/null | grep -q '^NAME'
+}
+has_release() { # METAINFO VERSION: a dated release entry, and nothing pedantic about releases
+    local out
+    out=$(appstreamcli validate --pedantic --no-net "$1" 2>&1) && echo "$out" &&
+        ! grep -q 'releases-' <<<"$out" &&
+        grep -Eq "<release version=\"$2\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"" "$1"
+}
 
 # check_tree PREFIX: the files a desktop needs, under one installation prefix.
 check_tree() {
@@ -166,6 +180,8 @@ else
     check "maintainer and description are filled in" maintainer_and_description
     check "dependencies come from the binary (shlibdeps), Qt Svg among them" from_shlibdeps
     check "every dependency is a package installed here" dependencies_installed
+    check "recommends the Wayland platform plugin" field_is Recommends qt6-wayland
+    check "lintian reports no error and no warning" lintian_clean "$deb"
 
     root=$work/root
     check "dpkg-deb -x into a clean root" dpkg-deb -x "$deb" "$root"
@@ -173,6 +189,10 @@ else
     check "appstreamcli validate-tree passes on the package root" \
         appstreamcli validate-tree --no-net "$root"
     check "the packaged binary is stripped" is_stripped "$root/usr/bin/korvan"
+    check "the manual page korvan(1) renders without warnings" \
+        man_renders "$root/usr/share/man/man1/korvan.1.gz"
+    check "metainfo has the dated release $version" \
+        has_release "$root/usr/share/metainfo/$app_id.metainfo.xml" "$version"
     check "ldd finds every library of the packaged binary" libraries_found "$root/usr/bin/korvan"
     check "the packaged binary starts under the offscreen platform (runs 3 s)" \
         starts_offscreen "$root/usr/bin/korvan"
