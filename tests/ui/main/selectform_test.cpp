@@ -82,6 +82,18 @@ void SelectRows(QListView* view, const std::vector<int>& rows) {
     }
 }
 
+// Opens the drop-down of `box` and chooses `row` in it with the keyboard; true once it is closed.
+bool ChooseInDropDown(QComboBox* box, int row) {
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    if (!QTest::qWaitForWindowExposed(view->window())) {
+        return false;
+    }
+    view->setCurrentIndex(view->model()->index(row, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    return QTest::qWaitFor([&] { return !view->window()->isVisible(); });
+}
+
 // Records boxes, and the window's pointer at the moment each is shown.
 class WatchingBox : public RecordingMessageBox {
   public:
@@ -244,21 +256,31 @@ TEST_F(SelectFormTest, StartsWithTheDefaultsAndTextOneInTheFooter) {
 TEST_F(SelectFormTest, TabWalksTheControlsAndTheFooterFollows) {
     ShowActive();
     ASSERT_EQ(QApplication::focusWidget(), form_->drive1());
+    std::vector<QWidget*> focused;
     const auto walk = [&](int steps) {
         QStringList seen;
+        focused.clear();
         for (int i = 0; i < steps; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             seen << Footer();
+            focused.push_back(QApplication::focusWidget());
         }
         return seen;
     };
+    SelectForm& f = *form_;
     // RENAME is skipped while disabled; ABOUT and the number list show nothing of their own.
     EXPECT_EQ(walk(13), (QStringList{Text(2), Text(3), Text(5), Text(6), Text(7), Text(8), Text(9),
                                      Text(10), Text(4), Text(4), Text(4), Text(12), Text(1)}));
+    EXPECT_EQ(focused, (std::vector<QWidget*>{f.dir1(), f.nameList(), f.filtSt(), f.finalPreffix(),
+                                              f.stNumber(), f.incrementValue(), f.accept(),
+                                              f.desmarcar(), f.cancelar(), f.about(), f.list1(),
+                                              f.renFiles(), f.drive1()}));
     form_->renomear()->setEnabled(true);
     EXPECT_EQ(walk(10), (QStringList{Text(2), Text(3), Text(5), Text(6), Text(7), Text(8), Text(9),
                                      Text(10), Text(13), Text(4)}));
-    EXPECT_EQ(QApplication::focusWidget(), form_->cancelar());
+    EXPECT_EQ(focused, (std::vector<QWidget*>{f.dir1(), f.nameList(), f.filtSt(), f.finalPreffix(),
+                                              f.stNumber(), f.incrementValue(), f.accept(),
+                                              f.desmarcar(), f.renomear(), f.cancelar()}));
 }
 
 TEST_F(SelectFormTest, FooterFollowsFocusMouseMovesAndPressesAsWired) {
@@ -336,6 +358,36 @@ TEST_F(SelectFormTest, FooterFollowsFocusMouseMovesAndPressesAsWired) {
     EXPECT_EQ(Footer(), Text(6));
 }
 
+TEST_F(SelectFormTest, FocusComingBackToTheSameControlLeavesTheFooterAlone) {
+    ShowActive();
+
+    // Back from the drive list's own drop-down.
+    form_->drive1()->setFocus(Qt::TabFocusReason);
+    MoveOver(form_->filtSt());
+    ASSERT_EQ(Footer(), Text(5));
+    ASSERT_TRUE(ChooseInDropDown(form_->drive1(), 0));
+    EXPECT_EQ(QApplication::focusWidget(), form_->drive1());
+    EXPECT_EQ(Footer(), Text(5));
+
+    // Back from another window.
+    form_->finalPreffix()->setFocus(Qt::TabFocusReason);
+    MoveOver(form_->stNumber());
+    ASSERT_EQ(Footer(), Text(7));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(form_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    EXPECT_EQ(QApplication::focusWidget(), form_->finalPreffix());
+    EXPECT_EQ(Footer(), Text(7));
+
+    // A control that newly gets the focus still explains itself.
+    MoveOver(form_->filtSt());
+    QTest::keyClick(form_->finalPreffix(), Qt::Key_Tab);
+    EXPECT_EQ(Footer(), Text(7));
+}
+
 TEST_F(SelectFormTest, FooterGrowsDownForALongTextAndShrinksBack) {
     form_->show();
     FooterLabel* footer = form_->rodape();
@@ -354,6 +406,15 @@ TEST_F(SelectFormTest, FooterGrowsDownForALongTextAndShrinksBack) {
     EXPECT_EQ(footer->height(), 13);
     form_->ImprimaRodape(0);
     EXPECT_EQ(footer->height(), 13);
+
+    // A font smaller than the design's, as another machine may give, keeps the one line too.
+    QFont small = footer->font();
+    small.setPixelSize(6);
+    footer->setFont(small);
+    for (const int index : {4, 0}) {
+        form_->ImprimaRodape(index);
+        EXPECT_EQ(footer->height(), 13) << index;
+    }
 }
 
 TEST_F(SelectFormTest, EnterOpensTheExtensionDialogOnlyWhileRenameIsEnabled) {
@@ -603,7 +664,13 @@ TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
     ShowActive();
     FillRenameList();
 
+    // The drive already shown, chosen again in the drop-down, changes nothing.
     form_->drive1()->setFocus(Qt::TabFocusReason);
+    ChooseInDropDown(form_->drive1(), 0);
+    EXPECT_EQ(form_->drive1()->currentIndex(), 0);
+    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 3);
+    EXPECT_EQ(form_->list1()->model()->rowCount(), 3);
+
     QTest::keyClick(form_->drive1(), Qt::Key_Down);
     EXPECT_EQ(form_->drive1()->currentIndex(), 1);
     EXPECT_EQ(form_->browser().directoryPath(), mount);
