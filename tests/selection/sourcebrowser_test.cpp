@@ -156,9 +156,10 @@ TEST_F(SourceBrowserTest, DoubleClickAndSpaceChangeTheDirectory) {
     EXPECT_EQ(Files(), (Names{"inner.txt", "new.txt"}));
     EXPECT_EQ(read.count(), 2);
 
-    browser.SpaceInDir1(Dir1Row(work_));
+    browser.SpaceInDir1(Dir1Row(work_));  // Space on another one reads it once
     EXPECT_EQ(browser.dir1Path(), work_);
     EXPECT_EQ(Files().size(), 6u);
+    EXPECT_EQ(read.count(), 3);
     EXPECT_TRUE(box_.shown.empty());
 }
 
@@ -201,6 +202,19 @@ TEST_F(SourceBrowserTest, SpaceOnAVanishedEntryWarnsOnce) {
     EXPECT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(browser.dir1Path(), work_);
     EXPECT_EQ(Files().size(), 6u);
+}
+
+TEST_F(SourceBrowserTest, SpaceOnAnEntryThatCannotBeReadWarnsOnce) {
+    SourceBrowser& browser = Browser();
+    const int row = Dir1Row(work_ + "/sub");
+    // Still listed, but now a symbolic link to itself (ELOOP, even for root).
+    fs::remove_all(work_ + "/sub");
+    fs::create_symlink("sub", work_ + "/sub");
+    browser.SpaceInDir1(row);
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_NE(box_.shown[0].text.find(work_ + "/sub"), std::string::npos);
+    EXPECT_EQ(browser.dir1Path(), work_ + "/sub");
+    EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(SourceBrowserTest, UnreadableDirectoryIsShownEmpty) {
