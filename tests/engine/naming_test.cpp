@@ -269,6 +269,8 @@ TEST(Confere, LastTargetNumberWithTheRightSign) {
         {"overflowing product", "1", "1e308", 100, Max},
         {"overflowing product down", "1", "-1e308", 100, Min},
         {"just inside", "-9223372036854775808", "0", 1, Min},
+        {"exactly 2^63", "9223372036854775808", "0", 1, Max},
+        {"just below 2^63", "9223372036854774784", "0", 1, 9223372036854774784},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(Confere(row.start, row.increment, row.count), row.last) << row.name;

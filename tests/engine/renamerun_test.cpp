@@ -259,6 +259,31 @@ TEST_F(RenameRun, MissingDirectoryFailsAtTheFirstEntry) {
     EXPECT_FALSE(RenameOK);
 }
 
+// An adapter that cannot open the directory and gives no error number for it.
+class NumberlessFailure : public FileSystem {
+  public:
+    OpenedDirectory OpenForRename(const std::string&) override {
+        OpenedDirectory opened;
+        opened.error.reason = "broken adapter";
+        return opened;
+    }
+};
+
+TEST_F(RenameRun, AFailureWithoutANumberStillFailsAndIsPassedOn) {
+    Make({"a"});
+    NumberlessFailure broken;
+    const std::vector<std::string> entries{"a"};
+    const RenameOutcome outcome = RenameIt({dir_, entries, "P", "1", "1", "*"}, broken, box_);
+    EXPECT_FALSE(outcome.renameOK);
+    EXPECT_TRUE(outcome.passedOn);
+    EXPECT_EQ(outcome.errNumber, ErrInternal);
+    EXPECT_EQ(outcome.reason, "broken adapter");
+    EXPECT_FALSE(RenameOK);
+    EXPECT_EQ(ErrNumber, ErrInternal);
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"a", "a"}}));
+}
+
 class StopAfter : public RenameProgress {
   public:
     explicit StopAfter(std::size_t files) : files_(files) {}

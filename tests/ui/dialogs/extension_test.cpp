@@ -214,6 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "0001",
                                   "abc",
                                   {"UNTITLED0001.txt", "UNTITLED0001.doc", "UNTITLED0001.png"}},
+                    // Below zero at the end, but counting up: nothing to refuse.
+                    IncrementCase{"PlusOneFromMinusFiveRuns",
+                                  "-5",
+                                  "+1",
+                                  {"UNTITLED-5.txt", "UNTITLED04.doc", "UNTITLED03.png"}},
                     IncrementCase{"PlusOneRuns",
                                   "0001",
                                   "+1",
@@ -241,6 +246,19 @@ TEST_F(ExtensionTest, ADuplicateTargetStopsTheRunAndLeavesTheListsAsTheyWere) {
     EXPECT_EQ(ListsNow(), before);
     EXPECT_TRUE(PointerRestored(form_));
     EXPECT_TRUE(Unloaded(dialog));
+
+    // Another start number and RENAME again: the same selection goes through, and the lists
+    // show the outcome as after any good run.
+    Type(form_->stNumber(), "0003");
+    QPointer<Extension> again = PressRename();
+    ASSERT_NE(again, nullptr);
+    QTest::mouseClick(Button(again, "Command1"), Qt::LeftButton);
+
+    EXPECT_EQ(box_.shown.size(), 1u);
+    EXPECT_TRUE(RenameOK);
+    EXPECT_EQ(FilesOnDisk(), QStringList({"A0003.TXT", "A0004.TXT"}));
+    EXPECT_EQ(ListsNow(), (Lists{{"A0003.TXT", "A0004.TXT"}, {}, {}}));
+    EXPECT_TRUE(Unloaded(again));
 }
 
 TEST_F(ExtensionTest, TheBoxTakesAnyLengthAndTheFileSystemRefusesTheName) {
@@ -274,9 +292,10 @@ TEST_F(ExtensionTest, ASourceDeletedBeforeProceedIsReportedOnceAndTheProgramGoes
     QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
 
     ASSERT_EQ(box_.shown.size(), 1u);
-    EXPECT_EQ(box_.shown[0].title, RenameFailedTitle);
-    EXPECT_NE(box_.shown[0].text.find("b.doc"), std::string::npos);
-    EXPECT_NE(box_.shown[0].text.find(std::strerror(ENOENT)), std::string::npos);
+    EXPECT_EQ(box_.shown[0].title, "RENAME ERROR");
+    EXPECT_EQ(box_.shown[0].text, "Could not rename the file \"b.doc\".\rThe system says: " +
+                                      std::string(std::strerror(ENOENT)) +
+                                      ".\r\rFiles renamed before it: 1.");
     EXPECT_FALSE(RenameOK);
     // The file before it has its new name; it and the one after are untouched.
     EXPECT_EQ(FilesOnDisk(), QStringList({"UNTITLED0001.txt", "c.png"}));
