@@ -1,7 +1,8 @@
 // The filter of the file list on a pattern text and a name from the input (split at the first
 // line feed): never crashes, never slow (libFuzzer's timeout), and agrees with what the filter
 // promises: "*" and "*.*" match everything, a name matches itself in any letter case and any
-// "*" or "?" spelling of it, ";" is a union, and a pattern holding "/" matches nothing.
+// "*" or "?" spelling of it, "*." lists just the names without an extension, ";" is a union, and
+// a pattern holding "/" matches nothing.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -122,12 +123,31 @@ void CheckSpellings(std::string_view name) {
         }
     }
     if (IsAscii(name)) {
-        const std::string jokers(name.size(), '?');
+        // "?" takes any character but a dot, and may take none at the end.
+        std::string jokers(name);
+        for (char& c : jokers) {
+            c = c == '.' ? '.' : '?';
+        }
         Require(Matches(jokers, name), "one \"?\" per character does not match", name, jokers);
-        Require(!Matches(jokers + "?", name), "one \"?\" too many matched", name, jokers);
-        // An empty text is no pattern at all and would list everything.
-        Require(name.size() == 1 || !Matches(jokers.substr(1), name), "one \"?\" too few matched",
-                name, jokers);
+        Require(Matches(jokers + "?", name), "a last \"?\" does not match nothing", name, jokers);
+        const std::size_t first = jokers.find('?');
+        if (first != std::string::npos) {
+            const std::string fewer = jokers.substr(0, first) + jokers.substr(first + 1);
+            // An empty text is no pattern at all and would list everything.
+            Require(fewer.empty() || !Matches(fewer, name), "one \"?\" too few matched", name,
+                    fewer);
+        }
+    }
+}
+
+// "*." lists the names without an extension: those without a dot, never one with a dot inside.
+void CheckNoExtension(std::string_view name) {
+    static const FilterPattern noExtension("*.");
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) {
+        Require(noExtension.Matches(name), "\"*.\" left out a name without a dot", name);
+    } else if (name.back() != '.') {
+        Require(!noExtension.Matches(name), "\"*.\" listed a name with an extension", name);
     }
 }
 
@@ -145,5 +165,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(every.Matches(name) && star.Matches(name), "\"*.*\" or \"*\" left out a name", name);
     CheckPattern(pattern, name);
     CheckSpellings(name);
+    CheckNoExtension(name);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "filterpattern.h"
 
-#include <cstddef>
+#include <array>
+#include <cstring>
+#include <span>
 
 #include "foldedcharacter.h"
 
@@ -8,41 +10,123 @@ namespace korvan {
 
 namespace {
 
+using Kind = FilterPattern::Kind;
+using Token = FilterPattern::Token;
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Glob matching with `*` and `?` on folded characters. On a mismatch only the most recent `*`
-// takes one more character, which is enough because an earlier `*` could only shift what the
-// later one already covers; so each `*` is tried at most once per character of the name.
-bool GlobMatches(std::u32string_view pattern, std::string_view name) {
-    constexpr std::size_t None = std::u32string_view::npos;
-    std::size_t p = 0;
-    std::size_t n = 0;
-    std::size_t starPattern = None;
-    std::size_t starName = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == U'*') {
-            starPattern = ++p;
-            starName = n;
+std::vector<Token> Compile(std::string_view piece) {
+    std::vector<Token> tokens;
+    for (std::size_t at = 0; at < piece.size();) {
+        const FoldedCharacter c = FoldCharacterAt(piece, at);
+        at += c.length;
+        const bool last = at == piece.size();
+        const char next = last ? '\0' : piece[at];
+        if (c.folded == U'*') {
+            tokens.push_back({next == '.' ? Kind::RunToLastDot : Kind::AnyRun, 0, 0});
+        } else if (c.folded == U'?') {
+            tokens.push_back({Kind::OneOrNone, 0, 0});
+        } else if (c.folded == U'.' && (last || next == '*' || next == '?')) {
+            tokens.push_back({Kind::DotOrEnd, 0, 0});
+        } else {
+            tokens.push_back({Kind::Character, c.folded, 0});
+        }
+    }
+    for (std::size_t end = tokens.size(); end > 0; --end) {
+        Token& token = tokens[end - 1];
+        if (token.kind == Kind::OneOrNone) {
+            token.afterRun = end < tokens.size() && tokens[end].kind == Kind::OneOrNone
+                                 ? tokens[end].afterRun
+                                 : end;
+        }
+    }
+    return tokens;
+}
+
+// Adds the states reachable without taking a character, at a point of the name that is at a dot
+// (`atDot`) or at its end (`atEnd`). Every such step moves forward, so one pass in order suffices.
+void Close(std::span<const Token> tokens, std::span<unsigned char> states, bool atDot, bool atEnd) {
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+        if (!states[p]) {
             continue;
         }
-        const FoldedCharacter c = FoldCharacterAt(name, n);
-        if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == c.folded)) {
-            n += c.length;
-            ++p;
-        } else if (starPattern != None) {
-            starName += FoldCharacterAt(name, starName).length;
-            n = starName;
-            p = starPattern;
-        } else {
-            return false;
+        switch (tokens[p].kind) {
+            case Kind::AnyRun:
+            case Kind::RunToLastDot:
+                states[p + 1] = 1;
+                break;
+            case Kind::OneOrNone:
+                if (atDot || atEnd) {
+                    states[tokens[p].afterRun] = 1;
+                }
+                break;
+            case Kind::DotOrEnd:
+                if (atEnd) {
+                    states[p + 1] = 1;
+                }
+                break;
+            case Kind::Character:
+                break;
         }
     }
-    while (p < pattern.size() && pattern[p] == U'*') {
-        ++p;
+}
+
+// Runs all ways of matching side by side: states[p] says that the first p tokens can match the
+// part of the name read so far.
+bool MatchesTokens(std::span<const Token> tokens, std::string_view name,
+                   std::span<unsigned char> states, std::span<unsigned char> next) {
+    const std::size_t lastDot = name.rfind('.');
+    std::memset(states.data(), 0, states.size());
+    states[0] = 1;
+    Close(tokens, states, !name.empty() && name[0] == '.', name.empty());
+    for (std::size_t n = 0; n < name.size();) {
+        const FoldedCharacter c = FoldCharacterAt(name, n);
+        const bool isDot = c.folded == U'.';
+        std::memset(next.data(), 0, next.size());
+        bool any = false;
+        for (std::size_t p = 0; p < tokens.size(); ++p) {
+            if (!states[p]) {
+                continue;
+            }
+            std::size_t to = p + 1;
+            switch (tokens[p].kind) {
+                case Kind::Character:
+                    if (tokens[p].folded != c.folded) {
+                        continue;
+                    }
+                    break;
+                case Kind::AnyRun:
+                    to = p;
+                    break;
+                case Kind::RunToLastDot:
+                    if (n != lastDot) {
+                        to = p;
+                    }
+                    break;
+                case Kind::OneOrNone:
+                    if (isDot) {
+                        continue;
+                    }
+                    break;
+                case Kind::DotOrEnd:
+                    if (!isDot) {
+                        continue;
+                    }
+                    break;
+            }
+            next[to] = 1;
+            any = true;
+        }
+        if (!any) {
+            return false;
+        }
+        n += c.length;
+        Close(tokens, next, n < name.size() && name[n] == '.', n == name.size());
+        std::swap(states, next);
     }
-    return p == pattern.size();
+    return states[tokens.size()] != 0;
 }
 
 }  // namespace
@@ -70,16 +154,10 @@ FilterPattern::FilterPattern(std::string_view text) {
         if (piece.find('/') != std::string_view::npos) {
             continue;  // names in a directory never hold "/"
         }
-        std::u32string folded;
-        for (std::size_t at = 0; at < piece.size();) {
-            const FoldedCharacter c = FoldCharacterAt(piece, at);
-            folded.push_back(c.folded);
-            at += c.length;
-        }
-        if (folded.find_first_not_of(U'*') == std::u32string::npos || folded == U"*.*") {
+        if (piece.find_first_not_of('*') == std::string_view::npos || piece == "*.*") {
             matchesEverything_ = true;
         }
-        patterns_.push_back(std::move(folded));
+        patterns_.push_back(Compile(piece));
     }
     if (!anyPattern) {
         matchesEverything_ = true;
@@ -90,15 +168,18 @@ bool FilterPattern::Matches(std::string_view name) const {
     if (matchesEverything_) {
         return true;
     }
-    for (const std::u32string& pattern : patterns_) {
-        if (GlobMatches(pattern, name)) {
-            return true;
+    // Patterns are short; only a long one needs its state sets on the heap.
+    constexpr std::size_t Inline = 128;
+    std::array<unsigned char, 2 * Inline> inlineStates;
+    std::vector<unsigned char> heapStates;
+    for (const std::vector<Token>& tokens : patterns_) {
+        const std::size_t size = tokens.size() + 1;
+        std::span<unsigned char> all(inlineStates);
+        if (size > Inline) {
+            heapStates.resize(2 * size);
+            all = heapStates;
         }
-        // As users of wildcards expect, a final ".*" also accepts a name without any dot:
-        // "IMG*.*" lists IMG001 as well as IMG001.JPG.
-        const std::u32string_view view = pattern;
-        if (view.size() >= 2 && view.ends_with(U".*") && name.find('.') == std::string_view::npos &&
-            GlobMatches(view.substr(0, view.size() - 2), name)) {
+        if (MatchesTokens(tokens, name, all.subspan(0, size), all.subspan(size, size))) {
             return true;
         }
     }

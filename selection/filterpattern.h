@@ -1,30 +1,51 @@
 #pragma once
 // The wildcard filter of the file list.
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
 namespace korvan {
 
-// Built from the text of the filter box: one or more patterns separated by ";", blanks around
-// each ignored. `*` stands for any run of characters, `?` for exactly one character (one UTF-8
-// sequence, or one byte that is not valid UTF-8); letters match case-insensitively.
-// "*.*" matches every name, also one without a dot. A text without any pattern means "*.*".
-// A pattern containing "/" can never name a file of the directory and matches nothing.
+// Built from the text of the filter box: one or more patterns separated by ";", blanks and tabs
+// around each ignored. Letters match case-insensitively; a character is one UTF-8 sequence, or
+// one byte that is not valid UTF-8. The wildcards follow the file list's long-standing
+// convention, which treats the dot before an extension specially:
+// - `*` stands for any run of characters. Followed by a dot it stops at the name's last dot
+//   ("IMG*.*" needs the extension after the last dot, "*." needs a name without one).
+// - `?` stands for one character other than a dot, or for none where the name has a dot or
+//   ends: "??." lists "a" and "ab", "a?" lists "a" and "ab".
+// - A dot followed by a wildcard, or at the end of the pattern, also matches the end of the
+//   name: "name.*" lists "name" too, and "*." lists the names without an extension.
+// "*.*" matches every name. A text without any pattern means "*.*". A pattern containing "/"
+// can never name a file of the directory and matches nothing.
 class FilterPattern {
   public:
     explicit FilterPattern(std::string_view text);
 
-    // True when some pattern matches the whole name. Never backtracks more than once per
-    // character of the name for each `*`, so no pattern makes it slow.
+    // True when some pattern matches the whole name. Takes time proportional to the name's
+    // length times the pattern's, whatever the pattern: nothing is ever tried twice.
     bool Matches(std::string_view name) const;
 
     // True when every name matches, so callers may skip matching.
     bool MatchesEverything() const { return matchesEverything_; }
 
+    enum class Kind : unsigned char {
+        Character,     // one character, case-folded
+        AnyRun,        // `*`
+        RunToLastDot,  // `*` before a dot: may take the name's last dot only as its final one
+        OneOrNone,     // `?`
+        DotOrEnd,      // a dot before a wildcard or at the end
+    };
+
+    struct Token {
+        Kind kind;
+        char32_t folded;       // for Character
+        std::size_t afterRun;  // for OneOrNone: the index past its run of `?`
+    };
+
   private:
-    std::vector<std::u32string> patterns_;  // case-folded, without empty ones or ones with "/"
+    std::vector<std::vector<Token>> patterns_;  // without empty ones or ones with "/"
     bool matchesEverything_ = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace korvan {
 namespace {
@@ -54,8 +56,125 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{"SlashPatternIsNotEmpty", "/", "a", false},
                     FilterCase{"StarsInTheMiddle", "a*b*c", "axxbyyc", true},
                     FilterCase{"StarsInTheMiddleMissing", "a*b*c", "axxcyyb", false},
-                    FilterCase{"LiteralStarDotStarLater", "x;*.*", "anything", true}),
+                    FilterCase{"LiteralStarDotStarLater", "x;*.*", "anything", true},
+                    FilterCase{"TabsAroundSeveral", "\t*.txt\t;\t*.doc\t", "a.doc", true},
+                    FilterCase{"DoubleStarMatchesNothingToo", "a**", "a", true},
+                    FilterCase{"DoubleStarStillNeedsThePrefix", "a**", "b", false},
+                    // A dot before a wildcard also matches the end of the name, so "*1.*"
+                    // lists "a.b1" as the file list always has.
+                    FilterCase{"DotBeforeStarMatchesTheEnd", "*1.*", "a.b1", true},
+                    FilterCase{"DotBeforeStarWithTheDigitElsewhere", "*1.*", "a1b.c", false},
+                    FilterCase{"QuestionBeforeADotMayBeNone", "a?.txt", "a.txt", true},
+                    FilterCase{"QuestionAtTheEndMayBeNone", "ab?", "ab", true},
+                    FilterCase{"QuestionNeverTakesADot", "a?b", "a.b", false},
+                    FilterCase{"QuestionRunEndsAtADot", "a??.txt", "ab.txt", true},
+                    FilterCase{"QuestionRunStillNeedsTheDot", "a??txt", "ab.txt", false},
+                    FilterCase{"NoExtensionNeedsNoDot", "*.", "photo.jpg", false},
+                    FilterCase{"NoExtensionAnyCase", "READ*.", "readme", true},
+                    FilterCase{"NoExtensionOfSeveral", "*.txt;*.", "Makefile", true},
+                    // Names here may end in a dot or a blank, which the file list's own
+                    // volumes never allowed; a final dot is then the name's own.
+                    FilterCase{"NoExtensionTakesAFinalDot", "*.", "draft.", true},
+                    FilterCase{"FinalDotOfTheName", "draft.", "draft.", true},
+                    FilterCase{"FinalDotAlsoMeansNoExtension", "draft.", "draft", true},
+                    FilterCase{"TwoFinalDotsNeedADot", "*..", "draft", false},
+                    FilterCase{"TwoFinalDotsOnAFinalDot", "*..", "draft.", true},
+                    FilterCase{"FinalBlankOfTheName", "* ", "draft ", true},
+                    // "<", ">" and '"' are ordinary characters in names here.
+                    FilterCase{"AngleBracketIsLiteral", "<.txt", "a.txt", false},
+                    FilterCase{"QuoteIsLiteral", "a\"txt", "a.txt", false}),
     [](const testing::TestParamInfo<FilterCase>& row) { return std::string(row.param.name); });
+
+// The long-name results of Wine's test_FindFirstFile_wildcards (dlls/kernel32/tests/file.c),
+// recorded on Windows: for each pattern, the files of this set it lists. Left out:
+// - the entries "." and "..", which the file list never shows;
+// - names Windows lists only through their 8.3 short names (".a" is "A~1" there, which "*."
+//   matches), and there are no short names here;
+// - the rows whose patterns begin with a blank or end in a run of dots and blanks: Windows strips
+//   such a run because its names cannot end in one, and here they can, while blanks around a
+//   pattern are always dropped (so "*.txt; *.doc" works);
+// - the rows with "<", ">" and '"', which Windows reads as wildcards and which are ordinary
+//   characters of names here.
+// Plus, from ReactOS's FsRtlExpression.c, the rows of "F0_*.*" (which Windows hands on as the
+// expression F0_<"*): the names ending in a dot that the volumes there could hold.
+TEST(FilterPattern, ListsWhatTheWindowsFileListLists) {
+    const std::vector<std::string> files = {"..a",  "..a.a", ".a",   ".a..a", ".a.a",
+                                            ".aaa", "a",     "a..a", "a.a",   "a.a.a",
+                                            "aa",   "aaa",   "aaaa", " .a"};
+    const std::vector<std::string> all = files;
+    const std::vector<std::string> leadingDot = {"..a", "..a.a", ".a", ".a..a", ".a.a", ".aaa"};
+    const std::vector<std::string> noDot = {"a", "aa", "aaa", "aaaa"};
+    struct Row {
+        const char* pattern;
+        std::vector<std::string> listed;
+    };
+    const Row rows[] = {
+        {"*.*.*", all},
+        {"*.*.", all},
+        {".*.*", leadingDot},
+        {"*.*", all},
+        {".*", leadingDot},
+        {". *", {}},
+        {"*.", noDot},
+        {"*", all},
+        {"*..*", {"..a", "..a.a", ".a..a", "a..a"}},
+        {".*.", {".a", ".aaa"}},
+        {"..*", {"..a", "..a.a"}},
+        {"**", all},
+        {"**.", all},
+        {"* . *", {}},
+        {"..* ", {"..a", "..a.a"}},
+        {"* .*.", {" .a"}},
+        {"a*.", noDot},
+        {"*a ", all},
+        {"*aa*", {".aaa", "aa", "aaa", "aaaa"}},
+        {"aa*.", {"aa", "aaa", "aaaa"}},
+        {"aa.*", {"aa"}},
+        {"a a*.*", {}},
+        {"aa*.*", {"aa", "aaa", "aaaa"}},
+        {"a ?.*", {}},
+        {"? a.*", {}},
+        {"a* a", {}},
+        {"* *", {" .a"}},
+        {"* .a", {" .a"}},
+        {"** .a", {" .a"}},
+        {"aa? ", {"aa", "aaa"}},
+        {"*.a", {"..a", "..a.a", ".a", ".a..a", ".a.a", "a..a", "a.a", "a.a.a", " .a"}},
+        {"?", {"a"}},
+        {"?.", {"a"}},
+        {"?. ", {"a"}},
+        {"? .*", {}},
+        {"??.", {"a", "aa"}},
+        {"??. ", {"a", "aa"}},
+        {"???.", {"a", "aa", "aaa"}},
+        {"?.??.", {".a", "a", "a.a", " .a"}},
+        {". ?", {}},
+    };
+    for (const Row& row : rows) {
+        const FilterPattern pattern(row.pattern);
+        std::vector<std::string> listed;
+        for (const std::string& file : files) {
+            if (pattern.Matches(file)) {
+                listed.push_back(file);
+            }
+        }
+        std::vector<std::string> expected;  // in the order of `files`
+        for (const std::string& file : files) {
+            if (std::find(row.listed.begin(), row.listed.end(), file) != row.listed.end()) {
+                expected.push_back(file);
+            }
+        }
+        EXPECT_EQ(listed, expected) << '"' << row.pattern << '"';
+    }
+
+    const FilterPattern f0("F0_*.*");
+    for (const char* name : {"F0_", "F0_.", "F0_001", "F0_001.", "F0_001.txt", "f0_001.txt"}) {
+        EXPECT_TRUE(f0.Matches(name)) << name;
+    }
+    for (const char* name : {"SETUP.EXE", ".", ".."}) {
+        EXPECT_FALSE(f0.Matches(name)) << name;
+    }
+}
 
 TEST(FilterPattern, ManyStarsDoNotBacktrackWithoutEnd) {
     // Exponential backtracking would not finish this in a lifetime.
@@ -63,6 +182,11 @@ TEST(FilterPattern, ManyStarsDoNotBacktrackWithoutEnd) {
     const FilterPattern pattern("*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b");
     EXPECT_FALSE(pattern.Matches(name));
     EXPECT_TRUE(pattern.Matches(name + "b"));
+    // The same with the wildcards that stop at dots, on a name of dots.
+    const std::string dots(10000, '.');
+    const FilterPattern dotted("*.*.?*.?*.?*.?*.?*.?*.?*.?*.?*.?*.?*.?*.?*.?*.x");
+    EXPECT_FALSE(dotted.Matches(dots));
+    EXPECT_TRUE(dotted.Matches(dots + "x"));
 }
 
 TEST(FilterPattern, SaysWhenItMatchesEverything) {

@@ -108,6 +108,19 @@ TEST_F(SourceBrowserTest, NamesAreBytesAndAlikeNamesStayTwoRows) {
               QString::fromUtf8("caf\uFFFD.txt"));
 }
 
+TEST_F(SourceBrowserTest, FinalDotListsTheFilesWithoutExtension) {
+    Touch(work_ + "/Makefile");
+    Touch(work_ + "/draft.");
+    QString filter = "*.";
+    Browser().setFilterSource([&filter] { return filter; });
+    Browser().ReadDirectory();
+    EXPECT_EQ(Files(), (Names{"dirlink", "draft.", "link", "Makefile"}));
+
+    filter = "IMG?.*;?.";
+    Browser().ReadDirectory();
+    EXPECT_EQ(Files(), (Names{"IMG2.jpg"}));  // "?" takes no dot, and the names are longer
+}
+
 TEST_F(SourceBrowserTest, FilterTakesEffectOnlyWhenTheDirectoryIsRead) {
     SourceBrowser& browser = Browser();
     NameListModel& names = *browser.nameListModel();
