@@ -22,6 +22,16 @@ TEST(QuotedName, SpellsOutWhatWouldBreakAMessage) {
         {"cr\r", R"("cr\r")"},
         {std::string("nul\0esc\x1b\x7f", 9), R"("nul\x00esc\x1B\x7F")"},
         {"caf\xc3\xa9 \xff", "\"caf\xc3\xa9 \xff\""},  // other bytes stay as they are
+        // An override would draw "photo<RLO>gnp.exe" as "photoexe.png".
+        {"photo\xe2\x80\xaegnp.exe", R"("photo\u202Egnp.exe")"},
+        {"isolate\xe2\x81\xa6x\xe2\x81\xa9 marks\xe2\x80\x8e\xe2\x80\x8f",
+         R"("isolate\u2066x\u2069 marks\u200E\u200F")"},
+        {"line\xe2\x80\xa8para\xe2\x80\xa9", R"("line\u2028para\u2029")"},
+        {"zero\xe2\x80\x8bwidth\xef\xbb\xbf soft\xc2\xad c1\xc2\x85",
+         R"("zero\u200Bwidth\uFEFF soft\u00AD c1\u0085")"},
+        {"tag\xf3\xa0\x81\x81", R"("tag\U000E0041")"},
+        // Visible characters, and a cut sequence, stay as they are.
+        {"\xe6\x97\xa5\xf0\x9f\x98\x80 \xe2\x80", "\"\xe6\x97\xa5\xf0\x9f\x98\x80 \xe2\x80\""},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(QuotedName(row.name), row.quoted);

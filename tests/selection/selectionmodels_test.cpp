@@ -11,6 +11,7 @@
 #include "namelistmodel.h"
 #include "naming.h"
 #include "numberlistmodel.h"
+#include "quotedname.h"
 #include "volumelistmodel.h"
 
 namespace korvan {
@@ -24,6 +25,60 @@ std::vector<QString> Column(const QAbstractItemModel& model) {
         texts.push_back(model.data(model.index(row, 0)).toString());
     }
     return texts;
+}
+
+TEST(NameListModel, ShowsCharactersThatHideOrReorderANameAsReplacements) {
+    NameListModel model;
+    const std::vector<std::string> names = {
+        "photo\xe2\x80\xaegnp.exe",  // right-to-left override
+        "a\xe2\x81\xa6"
+        "b\xe2\x81\xa9"
+        "c\xe2\x80\x8f",          // isolate, its end, right-to-left mark
+        "cut\xe2\x80\xa8off",     // line separator
+        "zero\xe2\x80\x8bwidth",  // zero-width space
+        "tag\xf3\xa0\x81\x81",    // a tag character, outside the BMP
+        "smile\xf0\x9f\x98\x80",  // visible, outside the BMP
+    };
+    model.setNames(names);
+    EXPECT_EQ(Column(model), (std::vector<QString>{
+                                 QString::fromUtf8("photo\uFFFDgnp.exe"),
+                                 QString::fromUtf8("a\uFFFDb\uFFFDc\uFFFD"),
+                                 QString::fromUtf8("cut\uFFFDoff"),
+                                 QString::fromUtf8("zero\uFFFDwidth"),
+                                 QString::fromUtf8("tag\uFFFD"),
+                                 QString::fromUtf8("smile\U0001F600"),
+                             }));
+    for (std::size_t row = 0; row < names.size(); ++row) {
+        const QByteArray bytes =
+            model.data(model.index(static_cast<int>(row), 0), NameListModel::NameBytesRole)
+                .toByteArray();
+        EXPECT_EQ(bytes.toStdString(), names[row]);
+    }
+}
+
+// Qt's own character tables agree: every control, format character and line or paragraph
+// separator it knows is one the lists and messages refuse to draw as itself.
+TEST(DisplayName, HidesEveryControlFormatAndSeparatorCharacter) {
+    std::vector<char32_t> missed;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        switch (QChar::category(c)) {
+            case QChar::Other_Control:
+            case QChar::Other_Format:
+            case QChar::Separator_Line:
+            case QChar::Separator_Paragraph:
+                if (!IsHiddenCharacter(c)) {
+                    missed.push_back(c);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    EXPECT_TRUE(missed.empty()) << "U+" << std::hex << static_cast<unsigned>(missed.front());
+    for (const char32_t visible : {U'a', U' ', U'\u00e9', U'\u00a0', U'\u05d0', U'\u0627',
+                                   U'\u65e5', U'\U0001F600', U'\uFFFD'}) {
+        EXPECT_FALSE(IsHiddenCharacter(visible)) << static_cast<unsigned>(visible);
+    }
 }
 
 TEST(NameListModel, KeepsBytesAndShowsThemDecoded) {
