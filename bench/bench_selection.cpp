@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "benchdir.h"
+#include "filterpattern.h"
 #include "naturalorder.h"
 #include "renamelist.h"
 #include "sourcebrowser.h"
@@ -66,6 +67,20 @@ void BM_RawListing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RawListing)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The filter alone on the names of a large directory, with patterns that cannot skip matching.
+void BM_FilterNames(benchmark::State& state) {
+    const std::vector<std::string> names = NumberedNames(Count(state));
+    const FilterPattern pattern("*.JPG;IMG??*.t?t;*.");
+    for (auto _ : state) {
+        std::size_t matched = 0;
+        for (const std::string& name : names) {
+            matched += pattern.Matches(name) ? 1u : 0u;
+        }
+        benchmark::DoNotOptimize(matched);
+    }
+}
+BENCHMARK(BM_FilterNames)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDirectory(benchmark::State& state) {
     EnsureApplication();

@@ -45,7 +45,12 @@ class FilterPattern {
     };
 
   private:
-    std::vector<std::vector<Token>> patterns_;  // without empty ones or ones with "/"
+    struct Compiled {
+        std::vector<Token> tokens;
+        bool plain;  // characters and plain `*` only
+    };
+
+    std::vector<Compiled> patterns_;  // without empty ones or ones with "/"
     bool matchesEverything_ = false;
 };
 

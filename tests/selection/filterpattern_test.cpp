@@ -189,6 +189,14 @@ TEST(FilterPattern, ManyStarsDoNotBacktrackWithoutEnd) {
     EXPECT_TRUE(dotted.Matches(dots + "x"));
 }
 
+TEST(FilterPattern, LongPatternsFollowTheSameRules) {
+    const FilterPattern jokers(std::string(100, '?') + ".x");  // more positions than a word holds
+    EXPECT_TRUE(jokers.Matches("a.x"));
+    EXPECT_TRUE(jokers.Matches(std::string(100, 'a') + ".X"));
+    EXPECT_FALSE(jokers.Matches(std::string(101, 'a') + ".x"));
+    EXPECT_FALSE(jokers.Matches("a.b.x"));
+}
+
 TEST(FilterPattern, SaysWhenItMatchesEverything) {
     EXPECT_TRUE(FilterPattern("*.*").MatchesEverything());
     EXPECT_TRUE(FilterPattern("").MatchesEverything());
