@@ -168,8 +168,7 @@ template <typename States>
 bool MatchesTokens(std::span<const Token> tokens, std::string_view name, States states,
                    States next) {
     const std::size_t lastDot = name.rfind('.');
-    states.Clear();
-    states.Add(0);
+    states.Add(0);  // both sets come in empty
     Close(tokens, states, !name.empty() && name[0] == '.', name.empty());
     for (std::size_t n = 0; n < name.size();) {
         const FoldedCharacter c = FoldCharacterAt(name, n);
