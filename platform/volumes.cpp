@@ -25,8 +25,18 @@ constexpr std::array<std::string_view, 24> PseudoTypes = {
     "autofs",      "binfmt_misc",     "nsfs",   "devtmpfs", "efivarfs", "rpc_pipefs", "selinuxfs",
     "fuse.portal", "fuse.gvfsd-fuse", "ramfs"};
 
+// Images that can only ever be read, such as the compressed ones applications are packaged in:
+// nothing in them can be renamed.
+constexpr std::array<std::string_view, 7> ImageTypes = {
+    "squashfs",           "erofs",        "cramfs", "romfs", "fuse.squashfuse",
+    "fuse.squashfuse_ll", "fuse.snapfuse"};
+
 bool IsPseudoType(std::string_view type) {
     return std::find(PseudoTypes.begin(), PseudoTypes.end(), type) != PseudoTypes.end();
+}
+
+bool IsImageType(std::string_view type) {
+    return std::find(ImageTypes.begin(), ImageTypes.end(), type) != ImageTypes.end();
 }
 
 bool IsUnder(std::string_view path, std::string_view top) {
@@ -152,7 +162,8 @@ std::vector<Volume> ParseMountInfo(std::string_view mountinfo, const MountPointP
         if (point == "/") {
             haveRoot = true;
         } else {
-            if (IsPseudoType(mount.volume.type) || InSystemTree(point)) {
+            if (IsPseudoType(mount.volume.type) || IsImageType(mount.volume.type) ||
+                InSystemTree(point)) {
                 continue;
             }
             if (probe) {
@@ -172,8 +183,8 @@ std::vector<Volume> ParseMountInfo(std::string_view mountinfo, const MountPointP
     return volumes;
 }
 
-std::vector<Volume> MountedVolumes() {
-    std::ifstream file("/proc/self/mountinfo");
+std::vector<Volume> MountedVolumes(const std::string& mountTable) {
+    std::ifstream file(mountTable);
     std::ostringstream text;
     text << file.rdbuf();
     return ParseMountInfo(text.str(), ProbeMountPoint);

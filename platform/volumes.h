@@ -13,6 +13,8 @@ struct Volume {
     std::string mountPoint;  // e.g. "/" or "/media/usb"
     std::string device;      // mount source
     std::string type;        // file system type
+
+    bool operator==(const Volume&) const = default;
 };
 
 // What the volume list needs to know of a mount point beyond the mount table.
@@ -23,16 +25,18 @@ struct MountPointState {
 
 using MountPointProbe = std::function<MountPointState(const std::string& mountPoint)>;
 
-// Parses the text of /proc/self/mountinfo, keeping real file systems and leaving out pseudo and
-// sandbox mounts. Sorted by mount point.
+// Parses the text of /proc/self/mountinfo, keeping the file systems a user browses or writes to
+// and leaving out pseudo and sandbox mounts and read-only images. Sorted by mount point.
 std::vector<Volume> ParseMountInfo(std::string_view mountinfo);
 
 // The same, asking `probe` about each mount point: mounts that are not directories, and
 // read-only mounts that hold nothing, are left out too. "/" is always kept.
 std::vector<Volume> ParseMountInfo(std::string_view mountinfo, const MountPointProbe& probe);
 
-// The volumes of this machine, now.
-std::vector<Volume> MountedVolumes();
+inline constexpr const char* ProcessMountTable = "/proc/self/mountinfo";
+
+// The volumes of this machine now, from a mount table in the form of /proc/self/mountinfo.
+std::vector<Volume> MountedVolumes(const std::string& mountTable = ProcessMountTable);
 
 // Index of the volume with the deepest mount point that contains `path` (an absolute path);
 // volumes.size() when none does.

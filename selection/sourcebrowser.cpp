@@ -61,6 +61,18 @@ int DriveErrorNumber(const FsError& error) {
 
 }  // namespace
 
+SourceBrowser::Operation::Operation(SourceBrowser& browser) : browser_(browser) {
+    ++browser_.operations_;
+}
+
+SourceBrowser::Operation::~Operation() {
+    if (--browser_.operations_ == 0 && browser_.pendingVolumes_) {
+        std::vector<Volume> volumes = std::move(*browser_.pendingVolumes_);
+        browser_.pendingVolumes_.reset();
+        browser_.VolumesChanged(std::move(volumes));
+    }
+}
+
 SourceBrowser::SourceBrowser(std::vector<Volume> volumes, const std::string& workingDirectory,
                              MessageBox& box, QObject* parent)
     : QObject(parent), box_(box), drive1_(std::move(volumes)), nameSelection_(&nameList_) {
@@ -131,6 +143,9 @@ void SourceBrowser::FollowDir1() {
         volumeDirectories_[index] = dir1_.currentPath();
     }
     if (drive != currentDrive_) {
+        if (currentDrive_ >= 0) {
+            cameFrom_ = volumeDirectories_[static_cast<std::size_t>(currentDrive_)];
+        }
         currentDrive_ = drive;
         emit currentDriveChanged(drive);
     }
@@ -149,6 +164,7 @@ void SourceBrowser::ShowListing(const std::string& path, std::vector<DirectoryEn
 }
 
 void SourceBrowser::ReadDirectory() {
+    const Operation operation(*this);
     std::string path = dir1_.currentPath();
     Listing listing = ListOrReport(path);
     if (path != dir1_.currentPath()) {
@@ -172,6 +188,7 @@ void SourceBrowser::SetDir1Directory(std::string path, Listing listing) {
 }
 
 void SourceBrowser::DriveChange(int index) {
+    const Operation operation(*this);
     const std::vector<Volume>& volumes = drive1_.volumes();
     if (index < 0 || static_cast<std::size_t>(index) >= volumes.size()) {
         return;
@@ -211,15 +228,70 @@ bool SourceBrowser::Activate(int row) {
 }
 
 void SourceBrowser::ActivateDirectory(int row) {
+    const Operation operation(*this);
     Activate(row);
 }
 
 void SourceBrowser::SpaceInDir1(int highlightedRow) {
+    const Operation operation(*this);
     // Going to another directory has just read it, or reported and shown empty a directory that
     // could not be read; only the current directory is read again.
     if (!Activate(highlightedRow)) {
         ReadDirectory();
     }
+}
+
+void SourceBrowser::VolumesChanged(std::vector<Volume> volumes) {
+    if (operations_ > 0) {
+        pendingVolumes_ = std::move(volumes);
+        return;
+    }
+    const Operation operation(*this);
+    const std::vector<Volume>& old = drive1_.volumes();
+    if (volumes == old) {
+        return;  // a change among mounts the list leaves out
+    }
+    const auto stillThere = [&volumes](const Volume& volume) {
+        return std::find(volumes.begin(), volumes.end(), volume) != volumes.end();
+    };
+    std::vector<std::string> directories;
+    directories.reserve(volumes.size());
+    for (const Volume& volume : volumes) {
+        const auto same = std::find(old.begin(), old.end(), volume);
+        directories.push_back(same != old.end()
+                                  ? volumeDirectories_[static_cast<std::size_t>(same - old.begin())]
+                                  : volume.mountPoint);
+    }
+    const bool shownGone =
+        currentDrive_ >= 0 && !stillThere(old[static_cast<std::size_t>(currentDrive_)]);
+    std::string back;
+    if (shownGone) {
+        const std::size_t from = VolumeOf(old, cameFrom_);
+        if (from < old.size() && stillThere(old[from])) {
+            back = cameFrom_;
+        } else {
+            const std::string& lost = old[static_cast<std::size_t>(currentDrive_)].mountPoint;
+            const std::size_t under = VolumeOf(volumes, lost);
+            back = under < directories.size() ? directories[under] : std::string("/");
+        }
+    }
+
+    volumeDirectories_ = std::move(directories);
+    drive1_.setVolumes(std::move(volumes));
+    currentDrive_ = -1;  // the combo box has lost its entry with the reset
+    if (!shownGone) {
+        FollowDir1();
+        return;
+    }
+    // Whatever is left at the old place is the bare mount point or another disk's directory.
+    Listing listing = ReadDirectoryEntries(back);
+    while (listing.error && back != "/") {
+        back = Parent(back);
+        listing = ReadDirectoryEntries(back);
+    }
+    MoveDir1(back, listing.entries);
+    ShowListing(back, listing.entries);
+    ReportDiskError(ErrDiskNotReady, box_);
 }
 
 }  // namespace korvan

@@ -4,12 +4,14 @@
 // Drive1 lists the mounted volumes; each volume remembers its current directory for the session
 // (the working directory for its own volume, the mount point for the others). Dir1 shows the
 // current directory, NameList its files that match the filter, in natural order, without the
-// hidden ones (names beginning with "."). Everything is read synchronously.
+// hidden ones (names beginning with "."). Everything is read synchronously. Drive1 follows the
+// mount table when told of its changes (VolumesChanged).
 
 #include <QItemSelectionModel>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,13 @@ class SourceBrowser : public QObject {
     // Space in Dir1 with `highlightedRow` highlighted: it becomes the current directory and is
     // read once, as by ReadDirectory.
     void SpaceInDir1(int highlightedRow);
+    // The mount table has changed: Drive1 lists `volumes`, each volume still there keeping its
+    // current directory. When the volume Dir1 shows has gone, Dir1 and NameList go back to the
+    // directory shown before Dir1 came to that volume (failing that, the current directory of
+    // the volume now holding its mount point, or the nearest existing ancestor of either), the
+    // rename list is emptied and the loss is reported once, as a drive without a disk (71).
+    // A change that arrives while another operation waits on a message is taken up after it.
+    void VolumesChanged(std::vector<Volume> volumes);
 
     const std::string& directoryPath() const { return nameListPath_; }  // NameList's directory
     const std::string& dir1Path() const { return dir1_.currentPath(); }
@@ -71,6 +80,19 @@ class SourceBrowser : public QObject {
     void directoryChanged();
 
   private:
+    // Held by each operation that may show a message: a modal box lets events in, and a change of
+    // the mount table must not move the browser under an operation that is half done.
+    class Operation {
+      public:
+        explicit Operation(SourceBrowser& browser);
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+      private:
+        SourceBrowser& browser_;
+    };
+
     std::string FilterText() const;
     // Reads `path`; on failure reports it once and, when it no longer exists, changes `path` to
     // its nearest existing ancestor and reads that. The result has no entries if still failed.
@@ -93,6 +115,9 @@ class SourceBrowser : public QObject {
     QItemSelectionModel nameSelection_;
     std::vector<std::string> volumeDirectories_;  // current directory of each volume
     int currentDrive_ = -1;
+    std::string cameFrom_;  // Dir1's directory before it came to the current volume
+    int operations_ = 0;    // Operations under way
+    std::optional<std::vector<Volume>> pendingVolumes_;
     std::string nameListPath_;
     std::string pattern_ = "*.*";
     std::function<QString()> filterText_;

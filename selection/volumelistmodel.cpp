@@ -9,6 +9,12 @@ namespace korvan {
 VolumeListModel::VolumeListModel(std::vector<Volume> volumes, QObject* parent)
     : QAbstractListModel(parent), volumes_(std::move(volumes)) {}
 
+void VolumeListModel::setVolumes(std::vector<Volume> volumes) {
+    beginResetModel();
+    volumes_ = std::move(volumes);
+    endResetModel();
+}
+
 int VolumeListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(volumes_.size());
 }

@@ -18,6 +18,8 @@ class VolumeListModel : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     const std::vector<Volume>& volumes() const { return volumes_; }
+    // The mount table has changed: the list is replaced in one reset.
+    void setVolumes(std::vector<Volume> volumes);
 
   private:
     std::vector<Volume> volumes_;

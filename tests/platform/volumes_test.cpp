@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
+
+#include "tempdir.h"
 
 namespace korvan {
 namespace {
@@ -98,6 +101,57 @@ TEST(VolumesTest, ReadOnlyMountIsLeftOutOnlyWhenItHoldsNothing) {
     };
     EXPECT_EQ(MountPoints(ParseMountInfo(text, probe)),
               (std::vector<std::string>{"/", "/cd", "/empty-rw"}));
+}
+
+TEST(VolumesTest, ReadOnlyImagesAreLeftOutWhateverTheyHold) {
+    // Packaged applications and a live system's image, each reporting a used block as a real
+    // squashfs does, beside volumes a user writes to or browses.
+    const std::string_view text =
+        "1 0 8:2 / / rw - ext4 /dev/sda2 rw\n"
+        "2 1 7:3 / /snap/core22/1380 ro,nodev - squashfs /dev/loop3 ro\n"
+        "3 1 7:4 / /snap/firefox/4336 rw - squashfs /dev/loop4 ro,errors=continue\n"
+        "4 1 7:5 / /usr/lib/live/mount/rootfs rw - erofs /dev/loop5 ro\n"
+        "5 1 0:60 / /snap/core/17200 ro - fuse.squashfuse squashfuse ro\n"
+        "6 1 0:61 / /snap/lxd/29351 ro - fuse.snapfuse snapfuse ro\n"
+        "7 1 7:6 / /mnt/old-rom ro - cramfs /dev/loop6 ro\n"
+        "8 1 0:62 / /mnt/nas rw - nfs4 nas:/export rw\n"
+        "9 1 0:63 / /mnt/share rw - cifs //server/share rw\n"
+        "10 1 0:64 / /home/ana/remote rw - fuse.sshfs ana@host: rw\n"
+        "11 1 8:17 / /media/ana/STICK rw - fuseblk /dev/sdb1 rw\n"
+        "12 1 11:0 / /media/ana/DVD ro - udf /dev/sr0 ro\n";
+    const auto usedBlock = [](const std::string&) { return MountPointState{}; };
+    EXPECT_EQ(MountPoints(ParseMountInfo(text, usedBlock)),
+              (std::vector<std::string>{"/", "/home/ana/remote", "/media/ana/DVD",
+                                        "/media/ana/STICK", "/mnt/nas", "/mnt/share"}));
+}
+
+// The real probe on the directories of a mount table written by the test.
+TEST(VolumesTest, MountTableFileIsReadWithItsMountPointsProbed) {
+    const test::TempDir dir;
+    ASSERT_TRUE(dir.valid());
+    for (const char* name : {"disk", "image", "share"}) {
+        ASSERT_TRUE(std::filesystem::create_directory(dir / name));
+    }
+    ASSERT_TRUE(dir.Touch("file"));
+    const std::string table =
+        "1 0 8:2 / / rw - ext4 /dev/sda2 rw\n"
+        "2 1 8:3 / " +
+        (dir / "disk") +
+        " ro - ext4 /dev/sda3 ro\n"
+        "3 1 7:0 / " +
+        (dir / "image") +
+        " ro - squashfs /dev/loop0 ro\n"
+        "4 1 0:40 / " +
+        (dir / "share") +
+        " rw - nfs nas:/x rw\n"
+        "5 1 8:3 /f " +
+        (dir / "file") + " rw - ext4 /dev/sda3 rw\n";
+    ASSERT_TRUE(dir.Write("mountinfo", table));
+
+    // The directories are on a disk that holds files, so the read-only one stays.
+    EXPECT_EQ(MountPoints(MountedVolumes(dir / "mountinfo")),
+              (std::vector<std::string>{"/", dir / "disk", dir / "share"}));
+    EXPECT_EQ(MountPoints(MountedVolumes(dir / "no-such-table")), std::vector<std::string>{"/"});
 }
 
 TEST(VolumesTest, LaterMountAtTheSamePointWins) {

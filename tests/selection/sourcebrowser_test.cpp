@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,173 @@ TEST_F(SourceBrowserTest, MissingVolumeWarnsOnceAndPutsDrive1Back) {
     EXPECT_EQ(browser.dir1Path(), work_);
     EXPECT_EQ(Files().size(), 6u);
     EXPECT_TRUE(list.entries().empty());
+}
+
+// The mount table as it changes while the window is open: volumes are given as the watcher
+// would read them, over real directories.
+class VolumeChangeTest : public SourceBrowserTest {
+  protected:
+    VolumeChangeTest() {
+        other_ = root_ + "/other";
+        fs::create_directories(other_ + "/y");
+        fs::create_directories(root_ + "/a-stick");
+        Touch(vol_ + "/x/in-x.txt");
+        rootVolume_ = volumes_[0];
+        volVolume_ = volumes_[1];
+        otherVolume_ = {other_, "/dev/other", "nfs4"};
+        volumes_ = {rootVolume_, otherVolume_, volVolume_};
+    }
+
+    // A rename list coupled to the browser, filled from NameList.
+    RenameList& FilledRenameList() {
+        renameList_ = std::make_unique<RenameList>(*Browser().nameListModel(),
+                                                   *Browser().nameListSelection(), box_);
+        QObject::connect(&Browser(), &SourceBrowser::listingRead, renameList_.get(),
+                         &RenameList::Clear);
+        renameList_->AddToRenlist(true);
+        EXPECT_FALSE(renameList_->entries().empty());
+        return *renameList_;
+    }
+
+    std::string other_;
+    Volume rootVolume_;
+    Volume volVolume_;
+    Volume otherVolume_;
+    std::unique_ptr<RenameList> renameList_;
+};
+
+TEST_F(VolumeChangeTest, ChangesElsewhereLeaveTheListingAndKeepTheDriveShown) {
+    SourceBrowser& browser = Browser();
+    browser.DriveChange(2);
+    browser.ActivateDirectory(Dir1Row(vol_ + "/x"));
+    RenameList& list = FilledRenameList();
+    QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
+    QSignalSpy read(&browser, &SourceBrowser::listingRead);
+    QSignalSpy reset(browser.drive1Model(), &QAbstractItemModel::modelReset);
+    const test::ModelCheck check(browser.drive1Model());
+
+    // A stick comes in before the shown volume, another volume goes.
+    const Volume stick{root_ + "/a-stick", "/dev/sdb1", "vfat"};
+    browser.VolumesChanged({rootVolume_, stick, volVolume_});
+    EXPECT_EQ(browser.drive1Model()->volumes(),
+              (std::vector<Volume>{rootVolume_, stick, volVolume_}));
+    EXPECT_EQ(browser.currentDrive(), 2);
+    ASSERT_EQ(drive.count(), 1);
+    EXPECT_EQ(drive.back().front().toInt(), 2);
+    EXPECT_EQ(browser.dir1Path(), vol_ + "/x");
+    EXPECT_EQ(read.count(), 0);
+    EXPECT_FALSE(list.entries().empty());
+
+    // Nothing the list shows has changed: nothing happens.
+    browser.VolumesChanged({rootVolume_, stick, volVolume_});
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(drive.count(), 1);
+
+    // Each volume still there kept its current directory.
+    browser.DriveChange(0);
+    EXPECT_EQ(browser.dir1Path(), work_);
+    browser.DriveChange(2);
+    EXPECT_EQ(browser.dir1Path(), vol_ + "/x");
+    browser.DriveChange(1);
+    EXPECT_EQ(browser.dir1Path(), root_ + "/a-stick");
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_TRUE(test::ModelCheck::Failures().empty());
+}
+
+TEST_F(VolumeChangeTest, ShownVolumeThatGoesIsReportedOnceAndTheBrowserGoesBack) {
+    struct Case {
+        const char* name;
+        bool otherGoesToo;     // the volume the user came from goes at the same time
+        bool cameFromRemoved;  // the directory the user came from has been removed
+        std::string back;      // where Dir1 goes
+        int drive;             // Drive1's entry afterwards
+    };
+    const Case cases[] = {
+        {"back to the volume the user came from", false, false, root_ + "/other/y", 1},
+        {"that volume went too: the directory of the volume under the mount point", true, false,
+         work_ + "/sub", 0},
+        {"the directory came from has gone: its nearest ancestor", false, true, other_, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(other_ + "/y");
+        browser_.reset();
+        box_.shown.clear();
+        SourceBrowser& browser = Browser();
+        browser.ActivateDirectory(Dir1Row(work_ + "/sub"));
+        browser.DriveChange(1);
+        browser.ActivateDirectory(Dir1Row(other_ + "/y"));
+        browser.DriveChange(2);
+        browser.ActivateDirectory(Dir1Row(vol_ + "/x"));
+        RenameList& list = FilledRenameList();
+        if (c.cameFromRemoved) {
+            fs::remove_all(other_ + "/y");
+        }
+        QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
+        QSignalSpy read(&browser, &SourceBrowser::listingRead);
+
+        std::vector<Volume> left = {rootVolume_};
+        if (!c.otherGoesToo) {
+            left.push_back(otherVolume_);
+        }
+        browser.VolumesChanged(left);
+
+        ASSERT_EQ(box_.shown.size(), 1u);
+        EXPECT_EQ(box_.shown[0].title, DiskErrorTitle);
+        EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDiskNotReady));
+        EXPECT_EQ(browser.dir1Path(), c.back);
+        EXPECT_EQ(browser.directoryPath(), c.back);
+        EXPECT_EQ(browser.currentDrive(), c.drive);
+        ASSERT_GE(drive.count(), 1);
+        EXPECT_EQ(drive.back().front().toInt(), c.drive);
+        EXPECT_EQ(read.count(), 1);
+        EXPECT_TRUE(list.entries().empty());
+        EXPECT_EQ(browser.drive1Model()->volumes(), left);
+
+        browser.VolumesChanged(left);  // told again: said once only
+        EXPECT_EQ(box_.shown.size(), 1u);
+    }
+}
+
+// A modal box lets events in: a change of the mount table can arrive while a message is up.
+class AnsweringBox : public test::RecordingMessageBox {
+  public:
+    void Warn(std::string_view title, std::string_view text) override {
+        RecordingMessageBox::Warn(title, text);
+        if (whileShown) {
+            std::exchange(whileShown, nullptr)();
+        }
+    }
+    std::function<void()> whileShown;
+};
+
+TEST_F(VolumeChangeTest, ChangeArrivingWhileAMessageIsUpIsTakenUpAfterIt) {
+    AnsweringBox box;
+    SourceBrowser browser(volumes_, work_, box);
+    browser.DriveChange(2);
+    browser.ActivateDirectory(1 + browser.dir1Model()->currentRow());
+    ASSERT_EQ(browser.dir1Path(), vol_ + "/x");
+
+    // The directory shown has gone; while that is said, its volume goes.
+    fs::remove_all(vol_ + "/x");
+    box.whileShown = [&] { browser.VolumesChanged({rootVolume_, otherVolume_}); };
+    browser.ReadDirectory();
+    ASSERT_EQ(box.shown.size(), 2u);
+    EXPECT_NE(box.shown[0].text.find("no longer exists"), std::string::npos);
+    EXPECT_EQ(box.shown[1].text, *DiskErrorText(ErrDiskNotReady));
+    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.currentDrive(), 0);
+
+    // While that loss is said, the volume gone back to goes as well.
+    browser.DriveChange(1);
+    browser.VolumesChanged({rootVolume_, otherVolume_, volVolume_});
+    browser.DriveChange(2);
+    box.whileShown = [&] { browser.VolumesChanged({rootVolume_}); };
+    browser.VolumesChanged({rootVolume_, otherVolume_});
+    ASSERT_EQ(box.shown.size(), 4u);
+    EXPECT_EQ(box.shown[3].text, *DiskErrorText(ErrDiskNotReady));
+    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.drive1Model()->volumes(), std::vector<Volume>{rootVolume_});
 }
 
 }  // namespace

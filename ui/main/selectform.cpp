@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "backgroundpicture.h"
 #include "footerlabel.h"
 #include "helptext.h"
+#include "mounttablewatcher.h"
 #include "naming.h"
 #include "pointershape.h"
 #include "posixfilesystem.h"
@@ -137,6 +139,10 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
     SetTabOrder();
     DescribeControls();
     WireEvents();
+    if (!services.volumes) {
+        auto* watcher = new MountTableWatcher(ProcessMountTable, this);
+        connect(watcher, &MountTableWatcher::changed, this, &SelectForm::MountTableChanged);
+    }
 
     // Set-up at creation.
     Renomear_->setEnabled(false);
@@ -462,7 +468,22 @@ RenameOutcome SelectForm::RenameIt(const std::string& extensionRule, RenameProgr
     job.startText = StNumber_->text().toStdString();
     job.incrementText = IncrementValue_->text().toStdString();
     job.extensionRule = extensionRule;
-    return korvan::RenameIt(job, fileSystem_, messageBox_, progress);
+    // The job holds the rename list's entries, which a volume that goes would empty.
+    runInProgress_ = true;
+    const RenameOutcome outcome = korvan::RenameIt(job, fileSystem_, messageBox_, progress);
+    runInProgress_ = false;
+    if (std::exchange(mountTableChangedInRun_, false)) {
+        MountTableChanged();
+    }
+    return outcome;
+}
+
+void SelectForm::MountTableChanged() {
+    if (runInProgress_) {
+        mountTableChangedInRun_ = true;
+        return;
+    }
+    browser_.VolumesChanged(MountedVolumes());
 }
 
 void SelectForm::ImprimaRodape(int Index) {

@@ -40,7 +40,8 @@ class FooterLabel;
 class TopRowCoupling;
 
 // What the window works with. Anything left empty is the real thing: the POSIX file system,
-// message boxes over the window, this machine's volumes, the process's working directory.
+// message boxes over the window, this machine's volumes (followed as they are mounted and
+// unmounted), the process's working directory.
 struct SelectFormServices {
     FileSystem* fileSystem = nullptr;  // not owned; must outlive the window
     MessageBox* messageBox = nullptr;  // not owned; must outlive the window
@@ -124,6 +125,7 @@ class SelectForm : public QWidget, public RenameHost {
     void WatchForHelp(QWidget* control, QWidget* mouseArea, int focusText, int moveText);
     void PressEnter();
     void ShowCurrentDirectory();
+    void MountTableChanged();
 
     std::unique_ptr<FileSystem> ownFileSystem_;
     std::unique_ptr<MessageBox> ownMessageBox_;
@@ -151,6 +153,9 @@ class SelectForm : public QWidget, public RenameHost {
     QLineEdit* FinalPreffix_ = nullptr;
     QComboBox* Drive1_ = nullptr;
     TopRowCoupling* coupling_ = nullptr;
+    // While a run holds the rename list, a change of the mount table waits for its end.
+    bool runInProgress_ = false;
+    bool mountTableChangedInRun_ = false;
 
     // Footer text for each watched object: the control for focus, its mouse area for moves.
     std::vector<std::pair<const QObject*, int>> focusText_;

@@ -1,0 +1,106 @@
+// The volume list and its watcher on real mounts, made in this test's own mount namespace.
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mounttablewatcher.h"
+#include "privatemounts.h"
+#include "tempdir.h"
+#include "volumes.h"
+
+namespace korvan {
+namespace {
+
+bool Lists(const std::vector<Volume>& volumes, const std::string& mountPoint) {
+    return std::any_of(volumes.begin(), volumes.end(),
+                       [&](const Volume& volume) { return volume.mountPoint == mountPoint; });
+}
+
+class MountTableTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        KORVAN_REQUIRE_PRIVATE_MOUNTS();
+        ASSERT_TRUE(dir_.valid());
+    }
+
+    void TearDown() override { test::UnmountAllUnder(dir_.path()); }
+
+    // A directory to mount on.
+    std::string Point(const std::string& name) {
+        const std::string path = dir_ / name;
+        std::filesystem::create_directory(path);
+        return path;
+    }
+
+    test::TempDir dir_;
+};
+
+TEST_F(MountTableTest, ReadOnlyImagesAreLeftOutAndEveryOtherVolumeKept) {
+    const std::string content = Point("content");
+    ASSERT_TRUE(dir_.Write("content/app.bin", std::string(4096, 'x')));
+    const std::string squashfs = dir_ / "app.squashfs";
+    std::string failure = test::MakeSquashfs(content, squashfs);
+    if (failure.empty()) {
+        failure = test::MountImage(squashfs, "squashfs", Point("snap"));
+    }
+    if (!failure.empty()) {
+        GTEST_SKIP() << failure;
+    }
+    // As on a real system: one block in all, none free, so it does not look empty.
+    struct statvfs vfs {};
+    ASSERT_EQ(::statvfs((dir_ / "snap").c_str(), &vfs), 0);
+    ASSERT_NE(vfs.f_blocks, vfs.f_bfree);
+
+    // Two disks holding a file, one of them mounted read-only.
+    for (const std::string name : {"stick", "cd"}) {
+        const std::string image = dir_ / (name + ".img");
+        ASSERT_EQ(test::MakeExt4(image), "");
+        ASSERT_EQ(test::MountImage(image, "ext4", Point(name)), "");
+        ASSERT_TRUE(dir_.Write(name + "/photo.jpg", "jpeg"));
+    }
+    ASSERT_EQ(test::Unmount(dir_ / "cd"), "");
+    ASSERT_EQ(test::MountImage(dir_ / "cd.img", "ext4", dir_ / "cd", "ro"), "");
+    ASSERT_EQ(test::MountTmpfs(Point("ram")), "");
+
+    const std::vector<Volume> volumes = MountedVolumes();
+    EXPECT_FALSE(Lists(volumes, dir_ / "snap"));
+    EXPECT_TRUE(Lists(volumes, dir_ / "stick"));
+    EXPECT_TRUE(Lists(volumes, dir_ / "cd"));  // read-only, with files to browse
+    EXPECT_TRUE(Lists(volumes, dir_ / "ram"));
+}
+
+TEST_F(MountTableTest, WatcherTellsOfEachMountAndUnmountOnly) {
+    MountTableWatcher watcher;
+    ASSERT_TRUE(watcher.watching());
+    QSignalSpy changed(&watcher, &MountTableWatcher::changed);
+    const std::string point = Point("stick");
+
+    QTest::qWait(100);
+    EXPECT_EQ(changed.count(), 0);  // nothing at the start
+
+    ASSERT_EQ(test::MountTmpfs(point), "");
+    ASSERT_TRUE(changed.wait(2000));
+    QTest::qWait(100);
+    EXPECT_EQ(changed.count(), 1);  // once, not again until the next change
+    EXPECT_TRUE(Lists(MountedVolumes(), point));
+
+    ASSERT_EQ(test::Unmount(point), "");
+    ASSERT_TRUE(changed.wait(2000));
+    QTest::qWait(100);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_FALSE(Lists(MountedVolumes(), point));
+}
+
+TEST(MountTableWatcherTest, TableThatCannotBeOpenedIsNotWatched) {
+    const MountTableWatcher watcher("/nonexistent/mountinfo");
+    EXPECT_FALSE(watcher.watching());
+}
+
+}  // namespace
+}  // namespace korvan
