@@ -1,0 +1,216 @@
+// The main window on the real, changing mount table of the test's own mount namespace: volumes
+// are mounted and unmounted while the window is open.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "diskerror.h"
+#include "posixfilesystem.h"
+#include "privatemounts.h"
+#include "recordingmessagebox.h"
+#include "renamerun.h"
+#include "selectform.h"
+
+namespace korvan {
+namespace {
+
+using test::RecordingMessageBox;
+
+bool WaitUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(3000);
+    while (!done() && !deadline.hasExpired()) {
+        QTest::qWait(10);
+    }
+    return done();
+}
+
+QStringList Rows(const QAbstractItemModel* model) {
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        rows << model->index(row, 0).data().toString();
+    }
+    return rows;
+}
+
+class LiveMountsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        KORVAN_REQUIRE_PRIVATE_MOUNTS();
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
+        ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("work")));
+        for (const char* name : {"a.txt", "b.txt"}) {
+            Touch("work/" + std::string(name));
+        }
+        SelectFormServices services;
+        services.fileSystem = &fs_;
+        services.messageBox = &box_;
+        services.workingDirectory = root_ + "/work";  // the volumes are this machine's own
+        form_ = new SelectForm(std::move(services));
+        form_->show();
+        QApplication::setActiveWindow(form_);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    }
+
+    void TearDown() override {
+        delete form_;
+        test::UnmountAllUnder(root_);
+    }
+
+    void Touch(const std::string& name) {
+        QFile file(QString::fromStdString(root_ + "/" + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    std::string Point(const std::string& name) {
+        EXPECT_TRUE(QDir(dir_.path()).mkpath(QString::fromStdString(name)));
+        return root_ + "/" + name;
+    }
+
+    QStringList Drives() const { return Rows(form_->drive1()->model()); }
+    bool Lists(const std::string& mountPoint) const {
+        return Drives().contains(QString::fromStdString(mountPoint));
+    }
+
+    // Down in the focused drive list until it shows `mountPoint`, as a user chooses a drive.
+    void ChooseDrive(const std::string& mountPoint) {
+        QComboBox* drive = form_->drive1();
+        drive->setFocus(Qt::TabFocusReason);
+        const int index = static_cast<int>(Drives().indexOf(QString::fromStdString(mountPoint)));
+        ASSERT_GT(index, drive->currentIndex());
+        while (drive->currentIndex() < index) {
+            QTest::keyClick(drive, Qt::Key_Down);
+        }
+    }
+
+    QTemporaryDir dir_;
+    std::string root_;
+    PosixFileSystem fs_;
+    RecordingMessageBox box_;
+    SelectForm* form_ = nullptr;
+};
+
+TEST_F(LiveMountsTest, StickPluggedInAndPulledOutWhileTheWindowIsOpen) {
+    const std::string image = root_ + "/stick.img";
+    std::string failure = test::MakeExt4(image);
+    if (failure.empty()) {
+        failure = test::MountImage(image, "ext4", Point("stick"));
+    }
+    if (!failure.empty()) {
+        GTEST_SKIP() << failure;
+    }
+    Touch("stick/photo1.jpg");
+    Touch("stick/photo2.jpg");
+    ASSERT_EQ(test::Unmount(root_ + "/stick"), "");
+    const QString rootDrive = form_->drive1()->currentText();
+    form_->AddToRenlist(true);
+    ASSERT_EQ(form_->renFiles()->model()->rowCount(), 2);
+
+    // Plugged in: listed without touching what the window shows.
+    ASSERT_EQ(test::MountImage(image, "ext4", root_ + "/stick"), "");
+    ASSERT_TRUE(WaitUntil([&] { return Lists(root_ + "/stick"); }))
+        << Drives().join(' ').toStdString();
+    EXPECT_EQ(form_->drive1()->currentText(), rootDrive);
+    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 2);
+
+    ChooseDrive(root_ + "/stick");
+    EXPECT_EQ(form_->browser().directoryPath(), root_ + "/stick");
+    EXPECT_EQ(Rows(form_->nameList()->model()), (QStringList{"photo1.jpg", "photo2.jpg"}));
+    form_->AddToRenlist(true);
+    ASSERT_EQ(form_->renFiles()->model()->rowCount(), 2);
+
+    // Pulled out: said once, and the window goes back to where the user came from.
+    ASSERT_EQ(test::Unmount(root_ + "/stick"), "");
+    ASSERT_TRUE(WaitUntil([&] { return !box_.shown.empty(); }));
+    QTest::qWait(200);
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
+    EXPECT_EQ(box_.shown[0].text, "Insert a disk in the drive and close the door.");
+    EXPECT_FALSE(Lists(root_ + "/stick"));
+    EXPECT_EQ(form_->drive1()->currentText(), rootDrive);
+    EXPECT_EQ(form_->browser().dir1Path(), root_ + "/work");
+    EXPECT_EQ(Rows(form_->nameList()->model()), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
+    EXPECT_EQ(form_->dir1()->currentIndex().data().toString().trimmed(), QStringLiteral("work"));
+}
+
+TEST_F(LiveMountsTest, ImagesNeverShowAndOtherVolumesComeAndGoSilently) {
+    const std::string content = Point("content");
+    Touch("content/app.bin");
+    std::string failure = test::MakeSquashfs(content, root_ + "/app.squashfs");
+    if (failure.empty()) {
+        failure = test::MountImage(root_ + "/app.squashfs", "squashfs", Point("snap"));
+    }
+    if (!failure.empty()) {
+        GTEST_SKIP() << failure;
+    }
+    form_->AddToRenlist(true);
+    const QString rootDrive = form_->drive1()->currentText();
+
+    ASSERT_EQ(test::MountTmpfs(Point("share")), "");
+    ASSERT_TRUE(WaitUntil([&] { return Lists(root_ + "/share"); }));
+    EXPECT_FALSE(Lists(root_ + "/snap"));
+    ASSERT_EQ(test::Unmount(root_ + "/share"), "");
+    ASSERT_TRUE(WaitUntil([&] { return !Lists(root_ + "/share"); }));
+
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_EQ(form_->drive1()->currentText(), rootDrive);
+    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 2);
+}
+
+// Pulls the volume out at the first file and lets events in, as the progress window does.
+class PullingProgress : public RenameProgress {
+  public:
+    PullingProgress(std::string point, const RecordingMessageBox& box)
+        : point_(std::move(point)), box_(box) {}
+    bool Continue(std::size_t, std::size_t) override {
+        if (!pulled_) {
+            pulled_ = ::umount2(point_.c_str(), MNT_DETACH) == 0;
+            QTest::qWait(300);
+            boxesDuringRun = box_.shown.size();
+        }
+        return true;
+    }
+    std::size_t boxesDuringRun = 0;
+
+  private:
+    std::string point_;
+    const RecordingMessageBox& box_;
+    bool pulled_ = false;
+};
+
+TEST_F(LiveMountsTest, VolumePulledOutDuringARunIsTakenUpWhenTheRunEnds) {
+    ASSERT_EQ(test::MountTmpfs(Point("stick")), "");
+    for (const char* name : {"1.txt", "2.txt", "3.txt"}) {
+        Touch("stick/" + std::string(name));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Lists(root_ + "/stick"); }));
+    ChooseDrive(root_ + "/stick");
+    form_->AddToRenlist(true);
+    ASSERT_EQ(form_->renFiles()->model()->rowCount(), 3);
+
+    PullingProgress progress(root_ + "/stick", box_);
+    // The run keeps the directory it opened, and ends on the volume now out of sight.
+    const RenameOutcome outcome = form_->RenameIt("*", &progress);
+
+    EXPECT_EQ(progress.boxesDuringRun, 0u);  // the rename list stayed whole under the run
+    EXPECT_EQ(outcome.renamed, 3u);
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDiskNotReady));
+    EXPECT_EQ(form_->browser().dir1Path(), root_ + "/work");
+    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace korvan
