@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -83,15 +84,21 @@ class LiveMountsTest : public testing::Test {
         return Drives().contains(QString::fromStdString(mountPoint));
     }
 
-    // Down in the focused drive list until it shows `mountPoint`, as a user chooses a drive.
+    // Chooses `mountPoint` in the opened drive list, as a user does: the volumes between are
+    // passed over, not chosen.
     void ChooseDrive(const std::string& mountPoint) {
         QComboBox* drive = form_->drive1();
         drive->setFocus(Qt::TabFocusReason);
         const int index = static_cast<int>(Drives().indexOf(QString::fromStdString(mountPoint)));
-        ASSERT_GT(index, drive->currentIndex());
-        while (drive->currentIndex() < index) {
-            QTest::keyClick(drive, Qt::Key_Down);
+        ASSERT_GE(index, 0);
+        QTest::keyClick(drive, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* list = drive->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        while (list->currentIndex().row() < index) {
+            QTest::keyClick(list, Qt::Key_Down);
         }
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_EQ(drive->currentIndex(), index);
     }
 
     QTemporaryDir dir_;
