@@ -188,7 +188,9 @@ bool MatchesTokens(std::span<const Token> tokens, std::string_view name, States 
                     next.Add(p);
                     break;
                 case Kind::RunToLastDot:
-                    next.Add(n == lastDot ? p + 1 : p);
+                    if (n != lastDot) {  // the dot after the run takes the last one
+                        next.Add(p);
+                    }
                     break;
                 case Kind::OneOrNone:
                     if (!isDot) {

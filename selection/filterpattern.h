@@ -11,8 +11,8 @@ namespace korvan {
 // around each ignored. Letters match case-insensitively; a character is one UTF-8 sequence, or
 // one byte that is not valid UTF-8. The wildcards follow the file list's long-standing
 // convention, which treats the dot before an extension specially:
-// - `*` stands for any run of characters. Followed by a dot it stops at the name's last dot
-//   ("IMG*.*" needs the extension after the last dot, "*." needs a name without one).
+// - `*` stands for any run of characters. Followed by a dot it never takes the name's last dot,
+//   which is left to that dot ("*." lists no name with an extension).
 // - `?` stands for one character other than a dot, or for none where the name has a dot or
 //   ends: "??." lists "a" and "ab", "a?" lists "a" and "ab".
 // - A dot followed by a wildcard, or at the end of the pattern, also matches the end of the
@@ -33,7 +33,7 @@ class FilterPattern {
     enum class Kind : unsigned char {
         Character,     // one character, case-folded
         AnyRun,        // `*`
-        RunToLastDot,  // `*` before a dot: may take the name's last dot only as its final one
+        RunToLastDot,  // `*` before a dot that may match the end: never takes the last dot
         OneOrNone,     // `?`
         DotOrEnd,      // a dot before a wildcard or at the end
     };
