@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "errornumbers.h"
 
@@ -12,6 +13,9 @@ struct FsError {
     int number = ErrNone;  // program error number; ErrNone on success
     int systemError = 0;   // the errno behind it, 0 when there is none
     std::string reason;    // the system's own description of the failure
+    // Where the file is after the failure, when that is not simply under its old name: the
+    // names it now has, relative to the directory. Empty when it kept its old name alone.
+    std::vector<std::string> namesNow;
 
     explicit operator bool() const { return number != ErrNone; }
 };

@@ -2,6 +2,7 @@
 
 #include "diskerror.h"
 #include "naming.h"
+#include "quotedname.h"
 
 namespace korvan {
 
@@ -10,6 +11,23 @@ int ErrNumber = 0;
 
 void IncrementError(MessageBox& box) {
     box.Warn(IncrementErrorTitle, IncrementErrorText);
+}
+
+std::string FailedFileWhereabouts(const RenameOutcome& outcome) {
+    const std::vector<std::string>& names = outcome.failedNamesNow;
+    if (names.empty()) {
+        return {};
+    }
+    std::string text = "The file " + QuotedName(outcome.failedName);
+    if (names.size() == 1) {
+        return text + " no longer has its old name.\rIt is now named " + QuotedName(names[0]) + ".";
+    }
+    text += " now has " + std::to_string(names.size()) + " names: ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
+        text += QuotedName(names[i]);
+    }
+    return text + ".\rThey are one and the same file; deleting one name leaves the others.";
 }
 
 RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
@@ -30,8 +48,13 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
         outcome.failedEntry = index;
         outcome.failedName = job.entries[index];
         outcome.reason = error.reason;
+        outcome.failedNamesNow = error.namesNow;
         const std::int16_t result = ReportDiskError(outcome.errNumber, box);
         outcome.passedOn = result == 2 || result == 3;
+        // A passed-on failure is reported by the caller, whereabouts included.
+        if (!outcome.passedOn && !outcome.failedNamesNow.empty()) {
+            box.Warn(RenameFailedTitle, FailedFileWhereabouts(outcome));
+        }
     };
 
     OpenedDirectory opened = fs.OpenForRename(job.directory);

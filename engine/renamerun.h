@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "filesystem.h"
 #include "messagebox.h"
@@ -35,6 +36,8 @@ struct RenameOutcome {
     std::size_t failedEntry = 0;  // index of the entry that failed
     std::string failedName;       // its source name
     std::string reason;           // the system's description of the failure
+    // The names the failed file now has, when it did not simply keep its old one.
+    std::vector<std::string> failedNamesNow;
 };
 
 // Told after each renamed file; returning false ends the run after that file.
@@ -44,8 +47,16 @@ class RenameProgress {
     virtual bool Continue(std::size_t done, std::size_t total) = 0;
 };
 
+// Title of the boxes that report what the disk-error table cannot say.
+inline constexpr std::string_view RenameFailedTitle = "RENAME ERROR";
+
+// Where the failed file is now, for the user, when it is not simply under its old name; empty
+// when it is.
+std::string FailedFileWhereabouts(const RenameOutcome& outcome);
+
 // Runs the job. A failure in the disk-error table is shown through `box` and ends the run;
-// any other failure ends it silently and is passed on in the outcome. A failure or a stop clears
+// any other failure ends it silently and is passed on in the outcome. A shown failure that left
+// the file under other names is followed by a box that names them. A failure or a stop clears
 // RenameOK, and a passed-on failure leaves its number in ErrNumber; a good run writes neither.
 RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
                        RenameProgress* progress = nullptr);

@@ -13,7 +13,7 @@ namespace korvan {
 namespace {
 
 FsError ListingError(int systemError) {
-    return {ErrorNumberForListing(systemError), systemError, std::strerror(systemError)};
+    return {ErrorNumberForListing(systemError), systemError, std::strerror(systemError), {}};
 }
 
 bool IsDotOrDotDot(const char* name) {

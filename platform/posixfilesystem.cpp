@@ -6,10 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvan {
 
@@ -36,7 +41,7 @@ class PosixSystemCalls : public SystemCalls {
 };
 
 FsError Failure(int number, int systemError) {
-    return {number, systemError, std::strerror(systemError)};
+    return {number, systemError, std::strerror(systemError), {}};
 }
 
 // A name is joined to the directory's path as path + "/" + name, where repeated slashes count
@@ -44,6 +49,27 @@ FsError Failure(int number, int systemError) {
 const char* RelativeToDirectory(const std::string& name) {
     const std::size_t start = name.find_first_not_of('/');
     return name.c_str() + (start == std::string::npos ? name.size() : start);
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// Case-folding volumes fold Unicode letters too; names that are not UTF-8 fold in ASCII only.
+bool DifferInLetterCaseAlone(std::string_view a, std::string_view b) {
+    if (a == b) {
+        return false;
+    }
+    QStringDecoder fromA(QStringDecoder::Utf8);
+    QStringDecoder fromB(QStringDecoder::Utf8);
+    const QString textA = fromA(QByteArrayView(a.data(), static_cast<qsizetype>(a.size())));
+    const QString textB = fromB(QByteArrayView(b.data(), static_cast<qsizetype>(b.size())));
+    if (fromA.hasError() || fromB.hasError()) {
+        return EqualIgnoringAsciiCase(a, b);
+    }
+    return textA.compare(textB, Qt::CaseInsensitive) == 0;
 }
 
 // "", "." and ".." as the last component name no file; the kernel would answer EEXIST or
@@ -100,9 +126,11 @@ class PosixRenameDirectory : public RenameDirectory {
 
     // On a case-insensitive volume another spelling of the source's name finds the source
     // itself, which is refused as an existing file (and a plain rename would leave it as it
-    // is). Two names of one file are told apart by the second step failing.
+    // is). Only a change of letter case is a new spelling: "./a", "sub/../a" or a path through
+    // a link name the file under the name it has. Two names of one file are told apart by the
+    // second step failing.
     bool IsOtherSpellingOfSource(const char* source, const char* target) {
-        return std::strcmp(source, target) != 0 && AreOneFile(source, target);
+        return DifferInLetterCaseAlone(source, target) && AreOneFile(source, target);
     }
 
     bool AreOneFile(const char* first, const char* second) {
@@ -113,17 +141,21 @@ class PosixRenameDirectory : public RenameDirectory {
                a.st_ino == b.st_ino;
     }
 
-    // The new spelling through a free name; whatever fails, the file keeps its old name. The
-    // free name is not hidden, so that a file left there by a crash is seen.
+    // The new spelling through a free name. When the second step fails the file goes back to
+    // its old name; when that fails too, the error says where the file is. The free name is not
+    // hidden, so that a file left there is seen.
     FsError RenameInTwoSteps(const char* source, const char* target) {
         const std::string spare =
             "korvan-" + std::to_string(::getpid()) + "-" + std::to_string(++steps_) + ".renaming";
-        if (RenameOnce(source, spare.c_str())) {
-            return Failure(ErrFileExists, EEXIST);
+        if (FsError first = RenameOnce(source, spare.c_str())) {
+            return first;
         }
-        const FsError error = RenameOnce(spare.c_str(), target);
-        if (error) {
-            RenameOnce(spare.c_str(), source);
+        FsError error = RenameOnce(spare.c_str(), target);
+        if (error && error.namesNow.empty()) {
+            if (const FsError back = RenameOnce(spare.c_str(), source)) {
+                error.namesNow =
+                    back.namesNow.empty() ? std::vector<std::string>{spare} : back.namesNow;
+            }
         }
         return error;
     }
@@ -152,12 +184,15 @@ class PosixRenameDirectory : public RenameDirectory {
         }
         if (calls_.unlinkat(fd_, source, 0) != 0) {
             const int error = errno;
+            FsError failure = Failure(ErrorNumberForRename(error, true), error);
             // Leave the file under its old name only, unless another program has taken that
             // name away meanwhile and the new name is the only one the file has left.
-            if (AreOneFile(source, target)) {
-                calls_.unlinkat(fd_, target, 0);
+            if (!AreOneFile(source, target)) {
+                failure.namesNow = {target};
+            } else if (calls_.unlinkat(fd_, target, 0) != 0) {
+                failure.namesNow = {source, target};
             }
-            return Failure(ErrorNumberForRename(error, true), error);
+            return failure;
         }
         return {};
     }
@@ -186,9 +221,11 @@ int ErrorNumberForRename(int systemError, bool sourceExists) {
             return ErrPathNotFound;
         case ENAMETOOLONG:
         case EINVAL:
-        case EISDIR:
-        case EBUSY:
             return ErrBadFileName;
+        case EBUSY:  // a mount point, or a file the system holds in use
+            return ErrFileAlreadyOpen;
+        case EISDIR:  // the name is a directory where the call needs a file
+            return ErrBadFileMode;
         case ENOSPC:
         case EDQUOT:
             return ErrDiskFull;

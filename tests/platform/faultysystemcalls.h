@@ -1,6 +1,6 @@
 #pragma once
-// System calls that pass through to the real ones, except where a test asks one of them to
-// fail with a chosen errno. Counts every call.
+// System calls that pass through to the real ones (or to another double), except where a test
+// asks one of them to fail with a chosen errno. Counts every call.
 
 #include <cerrno>
 #include <cstddef>
@@ -14,9 +14,13 @@ class FaultySystemCalls : public SystemCalls {
   public:
     enum class Call { Open, Close, Renameat2, Linkat, Unlinkat, Fstatat };
 
+    explicit FaultySystemCalls(SystemCalls& under = RealSystemCalls()) : real_(under) {}
+
     // The `k`-th call of `call` (counted from 1) fails with `error`; k = 0 makes every call
     // from now on fail.
-    void FailOn(Call call, int k, int error) { faults_[call] = {k, error}; }
+    void FailOn(Call call, int k, int error) { faults_[call] = {k, error, false}; }
+    // The `k`-th call of `call` and every one after it fail with `error`.
+    void FailFrom(Call call, int k, int error) { faults_[call] = {k, error, true}; }
     void Heal(Call call) { faults_.erase(call); }
 
     int count(Call call) const {
@@ -49,19 +53,24 @@ class FaultySystemCalls : public SystemCalls {
     struct Fault {
         int k;
         int error;
+        bool onward;
     };
 
     bool Fails(Call call) {
         const int n = ++counts_[call];
         const auto fault = faults_.find(call);
-        if (fault == faults_.end() || (fault->second.k != 0 && fault->second.k != n)) {
+        if (fault == faults_.end()) {
+            return false;
+        }
+        const Fault& f = fault->second;
+        if (f.onward ? n < f.k : f.k != 0 && f.k != n) {
             return false;
         }
         errno = fault->second.error;
         return true;
     }
 
-    SystemCalls& real_ = RealSystemCalls();
+    SystemCalls& real_;
     std::map<Call, Fault> faults_;
     std::map<Call, int> counts_;
 };

@@ -139,12 +139,22 @@ TEST_F(PosixFileSystemTest, OpeningFails) {
 
 TEST_F(PosixFileSystemTest, InjectedFailuresCarryTheirNumbers) {
     const std::pair<int, int> cases[] = {
-        {ENOSPC, ErrDiskFull},         {EDQUOT, ErrDiskFull},          {EIO, ErrDeviceIO},
-        {EROFS, ErrPermissionDenied},  {EACCES, ErrPermissionDenied},  {EPERM, ErrPermissionDenied},
-        {ENXIO, ErrDeviceUnavailable}, {ENODEV, ErrDeviceUnavailable}, {ENOMEDIUM, ErrDiskNotReady},
-        {ENOTEMPTY, ErrFileExists},    {EISDIR, ErrBadFileName},       {EBUSY, ErrBadFileName},
+        {ENOSPC, ErrDiskFull},
+        {EDQUOT, ErrDiskFull},
+        {EIO, ErrDeviceIO},
+        {EROFS, ErrPermissionDenied},
+        {EACCES, ErrPermissionDenied},
+        {EPERM, ErrPermissionDenied},
+        {ENXIO, ErrDeviceUnavailable},
+        {ENODEV, ErrDeviceUnavailable},
+        {ENOMEDIUM, ErrDiskNotReady},
+        {ENOTEMPTY, ErrFileExists},
+        {EISDIR, ErrBadFileMode},
+        {EBUSY, ErrFileAlreadyOpen},
+        {ENAMETOOLONG, ErrBadFileName},
         {ENOENT, ErrPathNotFound},  // the source is there, so the target's directory is not
-        {ELOOP, ErrInternal},          {ENOMEM, ErrInternal},
+        {ELOOP, ErrInternal},
+        {ENOMEM, ErrInternal},
     };
     for (const auto& [systemError, number] : cases) {
         SCOPED_TRACE(std::strerror(systemError));
@@ -238,6 +248,7 @@ TEST_F(PosixFileSystemTest, FallbackFailuresLeaveOnlyTheOldName) {
         const FsError error = directory->Rename("a.txt", "c.txt");
         EXPECT_EQ(error.number, ErrPermissionDenied);
         EXPECT_EQ(error.systemError, EROFS);
+        EXPECT_TRUE(error.namesNow.empty());
     }
     EXPECT_EQ(dir_.Read("a.txt"), "A");
     EXPECT_FALSE(dir_.Exists("c.txt"));
@@ -270,6 +281,8 @@ TEST_F(PosixFileSystemTest, FallbackKeepsTheNewNameWhenItIsTheLastOne) {
     auto directory = Open(calls);
     const FsError error = directory->Rename("a.txt", "c.txt");
     EXPECT_EQ(error.systemError, EISDIR);
+    EXPECT_EQ(error.number, ErrBadFileMode);
+    EXPECT_EQ(error.namesNow, std::vector<std::string>{"c.txt"});
     EXPECT_EQ(dir_.Read("c.txt"), "A");
 }
 

@@ -16,6 +16,7 @@
 
 #include "census.h"
 #include "diskerror.h"
+#include "faultysystemcalls.h"
 #include "posixfilesystem.h"
 #include "recordingmessagebox.h"
 #include "renamerun.h"
@@ -24,18 +25,35 @@
 namespace korvan {
 namespace {
 
+using Call = test::FaultySystemCalls::Call;
 using test::Census;
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
+// ASCII letters and the UTF-8 capitals U+00C0 to U+00DE (but for U+00D7) to lower case.
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(folded[i]);
+        if (byte >= 'A' && byte <= 'Z') {
+            folded[i] = static_cast<char>(byte + 32);
+        } else if (byte == 0xC3 && i + 1 < folded.size()) {
+            const auto next = static_cast<unsigned char>(folded[++i]);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97) {
+                folded[i] = static_cast<char>(next + 0x20);
+            }
+        }
+    }
+    return folded;
 }
 
-// A name finds the entry whose name equals it but for ASCII letter case, and new entries keep
-// the spelling they were given. As in the kernel, a rename whose target finds an entry counts as
-// one onto an existing file even when that entry is the source itself: RENAME_NOREPLACE and
-// link() refuse it with EEXIST, and a plain rename() succeeds without changing anything.
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return Folded(a) == Folded(b);
+}
+
+// A name finds the entry whose name equals it but for letter case (ASCII and Latin-1 letters), and
+// new entries keep the spelling they were given. As in the kernel, a rename whose target finds an
+// entry counts as one onto an existing file even when that entry is the source itself:
+// RENAME_NOREPLACE and link() refuse it with EEXIST, and a plain rename() succeeds without changing
+// anything.
 class CaseFoldingSystemCalls : public SystemCalls {
   public:
     // `refuseNoReplace`: renameat2 refuses RENAME_NOREPLACE with EINVAL, as some do.
@@ -143,6 +161,14 @@ TEST(CaseInsensitiveVolume, NoFalseDuplicateWhenTheOnlyMatchIsTheSourceItself) {
          2,
          ErrNone,
          {{"A0001.txt", "first"}, {"A0002.txt", "second"}}},
+        {"a letter beyond ASCII changes case",
+         {"\xc3\xa9t\xc3\xa9-1.txt"},
+         {},
+         "\xc3\x89t\xc3\xa9-",
+         "1",
+         1,
+         ErrNone,
+         {{"\xc3\x89t\xc3\xa9-1.txt", "first"}}},
         {"the target is the next source under another case",
          {"a0001.txt", "a0002.txt"},
          {},
@@ -233,6 +259,135 @@ TEST(CaseInsensitiveVolume, HardLinkUnderTheTargetNameIsStillAnExistingFile) {
     ASSERT_EQ(box.shown.size(), 1u);
     const Census after = {{"a1.txt", "shared"}, {"A1.txt", "shared"}};
     EXPECT_EQ(test::TakeCensus(dir.path()), after);
+}
+
+// A target that reaches the source through another path, not another letter case, names the
+// file under the name it has: the same name, refused as a duplicate on either kind of volume.
+TEST(CaseInsensitiveVolume, AnotherPathToTheSourceIsTheSameName) {
+    const std::string Exists = *DiskErrorText(ErrFileExists);
+    const Census before = {{"P1", "first"}, {"sub", "<dir>"}, {"here", "-> ."}};
+    const char* const prefixes[] = {
+        "./P", "sub/../P", "here/P", "./sub/.././P", "here/here/P", ".//P",
+        "./p",  // another path and another case, which names another file on a case-sensitive
+                // volume
+    };
+    const char* const volumes[] = {"case-sensitive", "case-folding", "case-folding, link"};
+    for (const char* prefix : prefixes) {
+        for (int volume = std::string_view(prefix) == "./p" ? 1 : 0; volume < 3; ++volume) {
+            SCOPED_TRACE(testing::Message() << prefix << " on a " << volumes[volume] << " volume");
+            test::TempDir dir;
+            ASSERT_TRUE(dir.valid());
+            test::Populate(dir, before);
+            CaseFoldingSystemCalls folding(volume == 2);
+            SystemCalls& calls = volume == 0 ? RealSystemCalls() : folding;
+            PosixFileSystem fs(calls);
+            test::RecordingMessageBox box;
+            RenameOK = true;
+            const std::vector<std::string> sources = {"P1"};
+            const RenameJob job{dir.path(), sources, prefix, "1", "1", "*"};
+
+            const RenameOutcome outcome = RenameIt(job, fs, box);
+
+            EXPECT_EQ(outcome.renamed, 0u);
+            EXPECT_EQ(outcome.errNumber, ErrFileExists);
+            EXPECT_FALSE(RenameOK);
+            ASSERT_EQ(box.shown.size(), 1u);
+            EXPECT_EQ(box.shown[0].title, DiskErrorTitle);
+            EXPECT_EQ(box.shown[0].text, Exists);
+            EXPECT_EQ(test::TakeCensus(dir.path()), before);
+        }
+    }
+}
+
+// A change of letter case goes through a spare name. When the second step fails, the file goes
+// back to its old name; when that fails too, the user is told which name it has now.
+TEST(CaseInsensitiveVolume, AFailedSecondStepSaysWhereTheFileIs) {
+    const std::string spare = "korvan-" + std::to_string(::getpid()) + "-1.renaming";
+    const std::string Illegal = *DiskErrorText(ErrBadFileName);
+    const std::string InternalError = *DiskErrorText(ErrDeviceIO);
+    struct Row {
+        const char* name;
+        // The renameat2 calls that fail, counted from 1: the first tries the new spelling, the
+        // second the spare name, the third the new spelling from it, the fourth the old name.
+        int call;
+        bool onward;  // every call from that one on
+        int error;
+        std::vector<std::string> boxes;  // titles and texts, in turn
+        int number;
+        Census after;
+    };
+    const std::string whereabouts =
+        "The file \"a1.txt\" no longer has its old name.\rIt is now named \"" + spare + "\".";
+    const Row rows[] = {
+        {"the spare name cannot be given",
+         2,
+         true,
+         EIO,
+         {std::string(DiskErrorTitle), InternalError},
+         ErrDeviceIO,
+         {{"a1.txt", "first"}}},
+        {"the old name comes back",
+         3,
+         false,
+         ENAMETOOLONG,
+         {std::string(DiskErrorTitle), Illegal},
+         ErrBadFileName,
+         {{"a1.txt", "first"}}},
+        {"the old name cannot come back",
+         3,
+         true,
+         EIO,
+         {std::string(DiskErrorTitle), InternalError, std::string(RenameFailedTitle), whereabouts},
+         ErrDeviceIO,
+         {{spare, "first"}}},
+        {"the old name cannot come back, failure passed on",
+         3,
+         true,
+         EACCES,
+         {},
+         ErrPermissionDenied,
+         {{spare, "first"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempDir dir;
+        ASSERT_TRUE(dir.valid());
+        ASSERT_TRUE(dir.Write("a1.txt", "first"));
+        CaseFoldingSystemCalls folding(false);
+        test::FaultySystemCalls calls(folding);
+        if (row.onward) {
+            calls.FailFrom(Call::Renameat2, row.call, row.error);
+        } else {
+            calls.FailOn(Call::Renameat2, row.call, row.error);
+        }
+        PosixFileSystem fs(calls);
+        test::RecordingMessageBox box;
+        RenameOK = true;
+        const std::vector<std::string> sources = {"a1.txt"};
+        const RenameJob job{dir.path(), sources, "A", "1", "1", "*"};
+
+        const RenameOutcome outcome = RenameIt(job, fs, box);
+
+        EXPECT_EQ(outcome.renamed, 0u);
+        EXPECT_EQ(outcome.errNumber, row.number);
+        EXPECT_FALSE(RenameOK);
+        std::vector<std::string> shown;
+        for (const test::ShownBox& b : box.shown) {
+            shown.push_back(b.title);
+            shown.push_back(b.text);
+        }
+        EXPECT_EQ(shown, row.boxes);
+        const Census after = test::TakeCensus(dir.path());
+        EXPECT_EQ(after, row.after);
+        // Whatever the box says, the outcome names every name the file has other than its old.
+        std::vector<std::string> namesNow;
+        for (const auto& [name, content] : after) {
+            if (name != "a1.txt") {
+                namesNow.push_back(name);
+            }
+        }
+        EXPECT_EQ(outcome.failedNamesNow, namesNow);
+    }
 }
 
 }  // namespace

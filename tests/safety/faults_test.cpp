@@ -3,6 +3,7 @@
 // exactly once with its own content.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -144,6 +146,60 @@ TEST_F(RunUnderFaults, FailingRenameStopsTheRunAndKeepsEveryFile) {
     }
 }
 
+// The link fallback gave the file its new name and can take neither name away again: the file
+// has both, and the user is told so.
+TEST_F(RunUnderFaults, LinkFallbackThatCannotUnlinkSaysTheFileHasTwoNames) {
+    struct Row {
+        const char* name;
+        int error;
+        int number;
+        bool shown;  // in the disk-error table; else passed on, for the caller's report
+    };
+    const Row rows[] = {
+        {"input/output error", EIO, ErrDeviceIO, true},
+        {"read-only file system", EROFS, ErrPermissionDenied, false},
+    };
+    for (const Row& row : rows) {
+        for (const std::size_t failing : {std::size_t{0}, FileCount - 1}) {
+            SCOPED_TRACE(testing::Message() << row.name << ", entry " << failing);
+            const test::TempDir dir;
+            ASSERT_TRUE(dir.valid());
+            test::Populate(dir, before_);
+            box_.shown.clear();
+            RenameOK = true;
+            ErrNumber = 0;
+            test::FaultySystemCalls calls;
+            calls.FailOn(Call::Renameat2, 0, EINVAL);
+            calls.FailFrom(Call::Unlinkat, static_cast<int>(failing) + 1, row.error);
+            PosixFileSystem fs(calls);
+
+            const RenameOutcome outcome = Run(fs, dir.path());
+
+            EXPECT_EQ(outcome.renamed, failing);
+            EXPECT_EQ(outcome.errNumber, row.number);
+            EXPECT_FALSE(RenameOK);
+            const std::vector<std::string> both = {Source(failing), Target(failing)};
+            EXPECT_EQ(outcome.failedNamesNow, both);
+            Census expected = RenamedBefore(failing);
+            expected[Target(failing)] = expected[Source(failing)];
+            EXPECT_EQ(test::TakeCensus(dir.path()), expected);
+            if (row.shown) {
+                ASSERT_EQ(box_.shown.size(), 2u);
+                EXPECT_EQ(box_.shown[0].text, *DiskErrorText(row.number));
+                EXPECT_EQ(box_.shown[1].title, RenameFailedTitle);
+                EXPECT_EQ(box_.shown[1].text,
+                          "The file \"" + Source(failing) + "\" now has 2 names: \"" +
+                              Source(failing) + "\" and \"" + Target(failing) +
+                              "\".\rThey are one and the same file; deleting one name leaves "
+                              "the others.");
+            } else {
+                EXPECT_TRUE(box_.shown.empty());
+                EXPECT_TRUE(outcome.passedOn);
+            }
+        }
+    }
+}
+
 // A file system without RENAME_NOREPLACE: the fallback renames everything, and a target that
 // exists is refused at whichever entry meets it, never replaced.
 TEST_F(RunUnderFaults, RefusedNoReplaceFlagFallsBackAndStillNeverReplaces) {
@@ -263,6 +319,68 @@ class MountedVolume {
     bool mounted_;
     std::string failure_;
 };
+
+// Moves this test process into a mount namespace of its own, so that what it mounts is seen by
+// nothing else and goes away with it. An error text when that is not permitted here.
+std::string EnterPrivateMountNamespace() {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        return std::string("unshare: ") + std::strerror(errno);
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return std::string("making mounts private: ") + std::strerror(errno);
+    }
+    return {};
+}
+
+// Something else is mounted on the entry: the system holds it in use and refuses to rename it.
+TEST_F(RunUnderFaults, RealMountPointIsReportedAsInUse) {
+    if (const std::string refused = EnterPrivateMountNamespace(); !refused.empty()) {
+        GTEST_SKIP() << refused;
+    }
+    const std::string InUse = "This file is already open.";
+    ASSERT_EQ(DiskErrorText(ErrFileAlreadyOpen), InUse);
+    ASSERT_TRUE(dir_.Write("cover", "covering content\n"));
+    ASSERT_EQ(::mkdir((dir_ / "volume").c_str(), 0755), 0);
+    struct Row {
+        const char* name;
+        std::string entry;
+        bool file;  // a file bound over the entry, else a tmpfs on a directory
+    };
+    const Row rows[] = {
+        {"a file bound over a listed file", Source(FileCount / 2), true},
+        {"a directory with a volume on it", "volume", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string point = dir_ / row.entry;
+        const bool mounted =
+            row.file
+                ? ::mount((dir_ / "cover").c_str(), point.c_str(), nullptr, MS_BIND, nullptr) == 0
+                : ::mount("tmpfs", point.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted) {
+            GTEST_SKIP() << "cannot mount here: " << std::strerror(errno);
+        }
+        // Taken down even when an assertion below ends the test, so the directory can go.
+        const std::unique_ptr<const char, void (*)(const char*)> unmount(
+            point.c_str(), [](const char* path) { ::umount2(path, MNT_DETACH); });
+        const Census seen = test::TakeCensus(dir_.path());
+        box_.shown.clear();
+        RenameOK = true;
+        PosixFileSystem fs;
+        const std::vector<std::string> entries = {row.entry};
+        const RenameJob job{dir_.path(), entries, "N", "1", "1", "*"};
+
+        const RenameOutcome outcome = RenameIt(job, fs, box_);
+
+        EXPECT_EQ(outcome.errNumber, ErrFileAlreadyOpen);
+        EXPECT_EQ(outcome.reason, std::strerror(EBUSY));
+        EXPECT_FALSE(RenameOK);
+        ASSERT_EQ(box_.shown.size(), 1u);
+        EXPECT_EQ(box_.shown[0].title, DiskErrorTitle);
+        EXPECT_EQ(box_.shown[0].text, InUse);
+        EXPECT_EQ(test::TakeCensus(dir_.path()), seen);
+    }
+}
 
 TEST_F(RunUnderFaults, RealReadOnlyFileSystemRefusesTheFirstRename) {
     const std::string volume = dir_ / "volume";

@@ -33,6 +33,9 @@ std::string PassedOnText(const RenameOutcome& outcome) {
         text += "\rThe system says: " + outcome.reason + ".";
     }
     text += "\r\rFiles renamed before it: " + std::to_string(outcome.renamed) + ".";
+    if (const std::string whereabouts = FailedFileWhereabouts(outcome); !whereabouts.empty()) {
+        text += "\r\r" + whereabouts;
+    }
     return text;
 }
 

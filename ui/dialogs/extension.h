@@ -19,9 +19,6 @@ namespace korvan {
 
 class RenameHost;
 
-// Title of the box that reports a failure the run could not explain itself.
-inline constexpr std::string_view RenameFailedTitle = "RENAME ERROR";
-
 class Extension : public QDialog {
     Q_OBJECT
 

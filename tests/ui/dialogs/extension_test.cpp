@@ -329,6 +329,33 @@ TEST_F(ExtensionTest, TheReportSpellsOutControlCharactersInTheFailedName) {
     EXPECT_EQ(FilesOnDisk(), QStringList({"z.txt"}));
 }
 
+// The link fallback linked the new name and could remove neither name: the report of the
+// passed-on failure says the file now has both.
+TEST_F(ExtensionTest, TheReportSaysWhenTheFileWasLeftUnderTwoNames) {
+    using Call = FaultySystemCalls::Call;
+    Start({"a.txt"});
+    Select({"a.txt"});
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    fs_.calls.FailOn(Call::Renameat2, 0, EINVAL);
+    fs_.calls.FailOn(Call::Unlinkat, 0, EROFS);
+
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, RenameFailedTitle);
+    EXPECT_EQ(box_.shown[0].text, std::string("Could not rename the file \"a.txt\".\r"
+                                              "The system says: ") +
+                                      std::strerror(EROFS) +
+                                      ".\r\rFiles renamed before it: 0.\r\r"
+                                      "The file \"a.txt\" now has 2 names: \"a.txt\" and "
+                                      "\"UNTITLED0001.txt\".\rThey are one and the same file; "
+                                      "deleting one name leaves the others.");
+    EXPECT_FALSE(RenameOK);
+    EXPECT_EQ(FilesOnDisk(), QStringList({"UNTITLED0001.txt", "a.txt"}));
+    EXPECT_TRUE(Unloaded(dialog));
+}
+
 TEST_F(ExtensionTest, ARenameListEmptiedWhileTheDialogIsOpenRenamesNothingAndRereads) {
     Start(ThreeFiles);
     Select(ThreeFiles);

@@ -27,6 +27,7 @@
 
 #include "dialogopener.h"
 #include "extension.h"
+#include "faultysystemcalls.h"
 #include "filesystem.h"
 #include "namelistmodel.h"
 #include "posixfilesystem.h"
@@ -43,6 +44,7 @@ namespace korvan::test {
 class WatchedFileSystem : public FileSystem {
   public:
     std::function<void(const std::string& source)> beforeRename;  // may be empty
+    FaultySystemCalls calls;  // the real calls unless a test makes one fail
 
     OpenedDirectory OpenForRename(const std::string& path) override {
         OpenedDirectory opened = real_.OpenForRename(path);
@@ -69,7 +71,7 @@ class WatchedFileSystem : public FileSystem {
         WatchedFileSystem& owner_;
     };
 
-    PosixFileSystem real_;
+    PosixFileSystem real_{calls};
 };
 
 inline QRect CentredOnScreen(QSize size) {
