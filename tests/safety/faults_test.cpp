@@ -270,17 +270,36 @@ TEST_F(RunUnderFaults, SlowFileSystemCompletesFileByFile) {
     EXPECT_EQ(test::TakeCensus(dir_.path()), RenamedBefore(FileCount - 1));
 }
 
-// A volume mounted for the test, as root can; tests skip where mounting is not permitted.
+// Moves this test process into a mount namespace of its own, so that what it mounts is seen by
+// nothing else and goes away with it. An error text when that is not permitted here.
+std::string EnterPrivateMountNamespace() {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        return std::string("unshare: ") + std::strerror(errno);
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return std::string("making mounts private: ") + std::strerror(errno);
+    }
+    return {};
+}
+
+// A volume mounted for the test, as root can, in the test's own mount namespace; tests skip where
+// mounting is not permitted.
 class MountedVolume {
   public:
     // A 1 MiB tmpfs at `path`.
     static MountedVolume Tmpfs(const std::string& path) {
+        if (std::string refused = EnterPrivateMountNamespace(); !refused.empty()) {
+            return MountedVolume(path, false, refused);
+        }
         const bool mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=1M") == 0;
         return MountedVolume(path, mounted, mounted ? "" : std::strerror(errno));
     }
     // A fresh 2 MiB ext4 image at `image`, mounted at `path` through a loop device, with 1 KiB
     // blocks and nothing kept back for root, so that it can be filled up.
     static MountedVolume Ext4(const std::string& path, const std::string& image) {
+        if (std::string refused = EnterPrivateMountNamespace(); !refused.empty()) {
+            return MountedVolume(path, false, refused);
+        }
         const std::string make = "truncate -s 2M '" + image +
                                  "' && mkfs.ext4 -q -F -b 1024 -m 0 '" + image +
                                  "' >/dev/null 2>&1";
@@ -319,18 +338,6 @@ class MountedVolume {
     bool mounted_;
     std::string failure_;
 };
-
-// Moves this test process into a mount namespace of its own, so that what it mounts is seen by
-// nothing else and goes away with it. An error text when that is not permitted here.
-std::string EnterPrivateMountNamespace() {
-    if (::unshare(CLONE_NEWNS) != 0) {
-        return std::string("unshare: ") + std::strerror(errno);
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        return std::string("making mounts private: ") + std::strerror(errno);
-    }
-    return {};
-}
 
 // Something else is mounted on the entry: the system holds it in use and refuses to rename it.
 TEST_F(RunUnderFaults, RealMountPointIsReportedAsInUse) {
