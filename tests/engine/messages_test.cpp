@@ -30,6 +30,10 @@ TEST(QuotedName, SpellsOutWhatWouldBreakAMessage) {
         {"zero\xe2\x80\x8bwidth\xef\xbb\xbf soft\xc2\xad c1\xc2\x85",
          R"("zero\u200Bwidth\uFEFF soft\u00AD c1\u0085")"},
         {"tag\xf3\xa0\x81\x81", R"("tag\U000E0041")"},
+        // Overlong or out-of-range forms of hidden characters are no characters: their bytes
+        // stay as they are, and the message box shows them as replacement characters.
+        {"\xc0\x8a \xf0\x82\x80\xae \xf8\x80\x80\x8a",
+         "\"\xc0\x8a \xf0\x82\x80\xae \xf8\x80\x80\x8a\""},
         // Visible characters, and a cut sequence, stay as they are.
         {"\xe6\x97\xa5\xf0\x9f\x98\x80 \xe2\x80", "\"\xe6\x97\xa5\xf0\x9f\x98\x80 \xe2\x80\""},
     };
