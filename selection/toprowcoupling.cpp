@@ -5,11 +5,65 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPoint>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace korvan {
 
+// Rows of one given height and no width of their own: a view without wrapping stretches each
+// row to its viewport, and the text is elided there.
+class FixedRowDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setRowHeight(int height) { height_ = height; }
+
+    QSize sizeHint(const QStyleOptionViewItem& /*option*/,
+                   const QModelIndex& /*index*/) const override {
+        return {1, height_};
+    }
+
+  private:
+    int height_ = 1;
+};
+
+namespace {
+
+// The height the view's style gives a row of plain text in the view's font.
+int NaturalRowHeight(const QListView* view) {
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("0");
+    option.decorationSize = QSize();
+    return view->style()
+        ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view)
+        .height();
+}
+
+void UseFixedRows(QListView* view, FixedRowDelegate* rows) {
+    view->setItemDelegate(rows);
+    view->setUniformItemSizes(true);
+    view->setWrapping(false);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+}
+
+}  // namespace
+
 TopRowCoupling::TopRowCoupling(QListView* first, QListView* second, QObject* parent)
-    : QObject(parent), first_(first), second_(second) {
+    : QObject(parent),
+      first_(first),
+      second_(second),
+      firstRows_(new FixedRowDelegate(first)),
+      secondRows_(new FixedRowDelegate(second)) {
+    UseFixedRows(first_, firstRows_);
+    UseFixedRows(second_, secondRows_);
+    MatchRowHeights();
     connect(first_, &QAbstractItemView::clicked, this, &TopRowCoupling::FirstClicked);
     connect(second_, &QAbstractItemView::clicked, this, &TopRowCoupling::SecondClicked);
     first_->installEventFilter(this);
@@ -20,6 +74,14 @@ TopRowCoupling::TopRowCoupling(QListView* first, QListView* second, QObject* par
     }
 }
 
+void TopRowCoupling::MatchRowHeights() {
+    const int height = std::max(NaturalRowHeight(first_), NaturalRowHeight(second_));
+    firstRows_->setRowHeight(height);
+    secondRows_->setRowHeight(height);
+    first_->doItemsLayout();
+    second_->doItemsLayout();
+}
+
 bool TopRowCoupling::eventFilter(QObject* watched, QEvent* event) {
     // The view moves its current row while it handles the key press, after this filter has
     // seen it; the press marks the view until its next event, so that only current-row moves
@@ -28,15 +90,23 @@ bool TopRowCoupling::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     keyView_ = nullptr;
-    if (event->type() == QEvent::KeyPress) {
-        keyView_ = watched == first_ ? first_ : second_;
-        // The views' selection models may be set or replaced at any time: connect on use.
-        if (QItemSelectionModel* selection = keyView_->selectionModel(); selection != nullptr) {
-            connect(selection, &QItemSelectionModel::currentChanged, this,
-                    keyView_ == first_ ? &TopRowCoupling::FirstCurrentChanged
-                                       : &TopRowCoupling::SecondCurrentChanged,
-                    Qt::UniqueConnection);
-        }
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            keyView_ = watched == first_ ? first_ : second_;
+            // The views' selection models may be set or replaced at any time: connect on use.
+            if (QItemSelectionModel* selection = keyView_->selectionModel(); selection != nullptr) {
+                connect(selection, &QItemSelectionModel::currentChanged, this,
+                        keyView_ == first_ ? &TopRowCoupling::FirstCurrentChanged
+                                           : &TopRowCoupling::SecondCurrentChanged,
+                        Qt::UniqueConnection);
+            }
+            break;
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            MatchRowHeights();
+            break;
+        default:
+            break;
     }
     return QObject::eventFilter(watched, event);
 }

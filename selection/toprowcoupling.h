@@ -1,5 +1,5 @@
 #pragma once
-// Keeps two side-by-side lists scrolled to the same top row.
+// Keeps two side-by-side lists row for row: the same rows and the same top row.
 
 #include <QObject>
 
@@ -7,6 +7,14 @@ class QListView;
 
 namespace korvan {
 
+class FixedRowDelegate;
+
+// Both views get rows of one height, the taller of the two fonts' natural rows, and no
+// horizontal scroll bar: a long text is elided at the view's edge instead, so the rows can
+// never differ in height and the viewports lose nothing at the bottom. Given views of the same
+// height and frame, side by side, row i of one then stands beside row i of the other whenever
+// both show the same top row, also scrolled to the end.
+//
 // A click in either view, or a key that moves its current row, scrolls the other view so that
 // both show the same top row. Nothing else passes between them: neither selection nor current
 // row. The first view is the number column, rebuilt whole (a model reset) after every change of
@@ -28,10 +36,13 @@ class TopRowCoupling : public QObject {
     void FirstCurrentChanged();
     void SecondCurrentChanged();
     void FirstRebuilt();
+    void MatchRowHeights();
     static void Align(QListView* from, QListView* to);
 
     QListView* first_;
     QListView* second_;
+    FixedRowDelegate* firstRows_;   // owned by the first view
+    FixedRowDelegate* secondRows_;  // owned by the second view
     QListView* keyView_ = nullptr;  // the view handling a key press just now
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QListView>
 #include <QScrollBar>
 #include <QTest>
@@ -102,6 +103,55 @@ TEST_F(TopRowCouplingTest, KeysThatMoveTheCurrentRowAlign) {
     QTest::keyClick(&renFilesView_, Qt::Key_Down);
     EXPECT_EQ(TopRow(list1View_), TopRow(renFilesView_));
     EXPECT_FALSE(list1View_.selectionModel()->isSelected(list1_.index(151)));
+}
+
+// Rows are one height in both views, tall enough for the larger of their fonts, also when a font
+// changes later: scrolled to the end and aligned by a click, the rows under every line of the two
+// viewports are the same.
+TEST_F(TopRowCouplingTest, RowsStayInStepWhateverTheFonts) {
+    QFont large = window_.font();
+    large.setPointSizeF(large.pointSizeF() * 2.5);
+    struct Case {
+        const char* what;
+        QListView* enlargedBefore;  // given the large font before the coupling exists
+        QListView* enlargedAfter;   // given it afterwards
+    };
+    const Case cases[] = {
+        {"numbers larger", &list1View_, nullptr},
+        {"files larger", &renFilesView_, nullptr},
+        {"files larger later", nullptr, &renFilesView_},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        coupling_.reset();
+        for (QListView* view : {&renFilesView_, &list1View_}) {
+            view->setFont(window_.font());
+            view->scrollToTop();
+        }
+        if (c.enlargedBefore != nullptr) {
+            c.enlargedBefore->setFont(large);
+        }
+        coupling_ = std::make_unique<TopRowCoupling>(&list1View_, &renFilesView_);
+        if (c.enlargedAfter != nullptr) {
+            c.enlargedAfter->setFont(large);
+        }
+        QCoreApplication::processEvents();
+
+        renFilesView_.scrollToBottom();
+        const QRect last = renFilesView_.visualRect(renFiles_.index(199));
+        ASSERT_TRUE(renFilesView_.viewport()->rect().contains(last));
+        QTest::mouseClick(renFilesView_.viewport(), Qt::LeftButton, {}, last.center());
+        ASSERT_EQ(TopRow(list1View_), TopRow(renFilesView_));
+        ASSERT_EQ(list1View_.viewport()->height(), renFilesView_.viewport()->height());
+        int differing = 0;
+        for (int y = 0; y < list1View_.viewport()->height(); ++y) {
+            differing +=
+                list1View_.indexAt(QPoint(1, y)).row() != renFilesView_.indexAt(QPoint(1, y)).row();
+        }
+        EXPECT_EQ(differing, 0);
+        // And the rows have grown to the larger font rather than cut its letters.
+        EXPECT_GE(last.height(), QFontMetrics(large).height());
+    }
 }
 
 }  // namespace

@@ -874,5 +874,95 @@ TEST_F(SelectFormTest, DoubleClickInTheFilterBoxReadsTheDirectoryOnce) {
     EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt", "new.txt"}));
 }
 
+// At every height of the two lists on the right, the number shown is the number of the file
+// shown beside it: at the top and scrolled to the end, after a click in either list, for long
+// names wider than the list (first, last, or all of them), names drawn in a taller fallback
+// font, and short ones. The same cases run again at scale 1.5 (a second CTest entry).
+TEST_F(SelectFormTest, EveryNumberStandsBesideItsFile) {
+    const QString wide = QStringLiteral("a-name-far-wider-than-the-rename-list-").repeated(4);
+    struct Case {
+        const char* what;
+        std::function<QString(int)> name;  // the name of file i of 90
+    };
+    const Case cases[] = {
+        {"short names", [](int i) { return QStringLiteral("f%1.txt").arg(i, 2, 10, QChar('0')); }},
+        {"a long first name",
+         [&](int i) {
+             return (i == 0 ? QStringLiteral("0") + wide : QStringLiteral("f%1").arg(i));
+         }},
+        {"a long last name",
+         [&](int i) {
+             return (i == 89 ? QStringLiteral("z") + wide : QStringLiteral("f%1").arg(i));
+         }},
+        {"long names only", [&](int i) { return wide + QString::number(i); }},
+        {"taller glyphs first",
+         [](int i) {
+             return i == 0 ? QString::fromUtf8("0\u0F00\u0F4F\u0F7A\u2603\U0001D11E")
+                           : QStringLiteral("f%1").arg(i);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (int i = 0; i < 90; ++i) {
+            Touch(dir.filePath(c.name(i)));
+        }
+        SelectFormServices services = Services();
+        services.workingDirectory = dir.path().toStdString();
+        Create(std::move(services));
+        ShowActive();
+        form_->AddToRenlist(true);
+        QListView* files = form_->renFiles();
+        QListView* numbers = form_->list1();
+        ASSERT_EQ(files->model()->rowCount(), 90);
+        ASSERT_EQ(numbers->model()->rowCount(), 90);
+
+        // Row under each line of the number column's viewport, and beside it in the files.
+        const auto expectInStep = [&](const char* when) {
+            const int height = numbers->viewport()->height();
+            int differing = 0;
+            QString first;
+            for (int y = 0; y < height; ++y) {
+                const QPoint inNumbers(1, y);
+                const QPoint inFiles =
+                    files->viewport()->mapFrom(form_, numbers->viewport()->mapTo(form_, inNumbers));
+                const int number = numbers->indexAt(inNumbers).row();
+                const int file = files->indexAt(QPoint(1, inFiles.y())).row();
+                if (number != file && differing++ == 0) {
+                    first = QStringLiteral("at y %1: number row %2, file row %3")
+                                .arg(y)
+                                .arg(number)
+                                .arg(file);
+                }
+            }
+            EXPECT_EQ(differing, 0) << when << ", first " << first.toStdString();
+            EXPECT_EQ(files->viewport()->height(), height) << when;
+        };
+        // Scrolled to the end, the last row is wholly in view; a click on it aligns the other.
+        const auto clickLastRow = [](QListView* view) {
+            view->scrollToBottom();
+            const QRect last = view->visualRect(view->model()->index(89, 0));
+            ASSERT_TRUE(view->viewport()->rect().contains(last));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, last.center());
+        };
+
+        expectInStep("at the top");
+        clickLastRow(files);
+        expectInStep("after a click in the files at the end");
+        files->scrollToTop();
+        numbers->scrollToTop();
+        clickLastRow(numbers);
+        expectInStep("after a click in the numbers at the end");
+    }
+}
+
+// The scaled entry must really run scaled.
+TEST(SelectFormScaleTest, RunsAtTheScaleItWasAskedFor) {
+    const QByteArray asked = qgetenv("QT_SCALE_FACTOR");
+    const qreal scale = asked.isEmpty() ? 1.0 : asked.toDouble();
+    EXPECT_DOUBLE_EQ(qApp->devicePixelRatio(), scale);
+}
+
 }  // namespace
 }  // namespace korvan
