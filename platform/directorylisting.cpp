@@ -70,6 +70,7 @@ Listing ReadDirectoryEntries(const std::string& path) {
             continue;
         }
         bool isDirectory = entry->d_type == DT_DIR;
+        bool isLink = entry->d_type == DT_LNK;
         if (entry->d_type == DT_UNKNOWN) {
             struct stat st {};
             if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -78,9 +79,14 @@ Listing ReadDirectoryEntries(const std::string& path) {
                 }
             } else {
                 isDirectory = S_ISDIR(st.st_mode);
+                isLink = S_ISLNK(st.st_mode);
             }
         }
-        listing.entries.push_back({entry->d_name, isDirectory});
+        // A dangling link, a loop or a link to a file stays what it is: a file.
+        struct stat target {};
+        const bool linksToDirectory =
+            isLink && ::fstatat(fd, entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+        listing.entries.push_back({entry->d_name, isDirectory, linksToDirectory});
     }
     ::closedir(dir);
     return listing;

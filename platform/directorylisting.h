@@ -9,8 +9,9 @@
 namespace korvan {
 
 struct DirectoryEntry {
-    std::string name;  // exact bytes of the name, no directory part
-    bool isDirectory;  // a real directory; a symbolic link counts as a file, whatever it points to
+    std::string name;               // exact bytes of the name, no directory part
+    bool isDirectory;               // a real directory, not a symbolic link to one
+    bool linksToDirectory = false;  // a symbolic link that leads, in the end, to a directory
 };
 
 struct Listing {

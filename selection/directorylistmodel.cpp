@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QString>
 #include <QStyle>
+#include <algorithm>
 
 #include "displayname.h"
 
@@ -55,8 +56,14 @@ QModelIndexList DirectoryListModel::match(const QModelIndex& start, int role, co
                                      flags);
 }
 
-void DirectoryListModel::setDirectory(const std::string& path,
+bool DirectoryListModel::setDirectory(const std::string& path,
                                       const std::vector<std::string>& subdirectories) {
+    if (path == currentPath_ && currentRow_ >= 0 &&
+        rows_.size() == static_cast<std::size_t>(currentRow_) + 1 + subdirectories.size() &&
+        std::equal(subdirectories.begin(), subdirectories.end(), rows_.begin() + currentRow_ + 1,
+                   [](const std::string& name, const Row& row) { return name == row.label; })) {
+        return false;
+    }
     beginResetModel();
     rows_.clear();
     currentPath_ = path;
@@ -79,6 +86,7 @@ void DirectoryListModel::setDirectory(const std::string& path,
         rows_.push_back({base + name, name, depth + 1, false});
     }
     endResetModel();
+    return true;
 }
 
 }  // namespace korvan

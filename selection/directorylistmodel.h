@@ -30,8 +30,9 @@ class DirectoryListModel : public QAbstractListModel {
                                                                 Qt::MatchWrap)) const override;
 
     // `path` is absolute and normalised ("/" or "/a/b", no trailing "/"); `subdirectories` are
-    // bare names in the order to show. One reset.
-    void setDirectory(const std::string& path, const std::vector<std::string>& subdirectories);
+    // bare names in the order to show. One reset; none, returning false, when the list shows
+    // exactly that already (so the view keeps its highlight and scroll position).
+    bool setDirectory(const std::string& path, const std::vector<std::string>& subdirectories);
 
     const std::string& currentPath() const { return currentPath_; }
     int currentRow() const { return currentRow_; }  // the row of the current directory

@@ -39,10 +39,15 @@ std::string Normalised(const std::string& path) {
     return result;
 }
 
+// A link to a directory is a directory to the user: it is listed and entered as one.
+bool ShownAsDirectory(const DirectoryEntry& entry) {
+    return entry.isDirectory || entry.linksToDirectory;
+}
+
 std::vector<std::string> Subdirectories(std::vector<DirectoryEntry>& entries) {
     std::vector<std::string> names;
     for (DirectoryEntry& entry : entries) {
-        if (entry.isDirectory && !IsHidden(entry.name)) {
+        if (ShownAsDirectory(entry) && !IsHidden(entry.name)) {
             names.push_back(entry.name);
         }
     }
@@ -126,7 +131,7 @@ void SourceBrowser::ShowFiles(const std::string& path, std::vector<DirectoryEntr
     std::vector<std::string> names;
     names.reserve(entries.size());
     for (DirectoryEntry& entry : entries) {
-        if (!entry.isDirectory && !IsHidden(entry.name) && filter.Matches(entry.name)) {
+        if (!ShownAsDirectory(entry) && !IsHidden(entry.name) && filter.Matches(entry.name)) {
             names.push_back(std::move(entry.name));
         }
     }
@@ -152,9 +157,10 @@ void SourceBrowser::FollowDir1() {
 }
 
 void SourceBrowser::MoveDir1(const std::string& path, std::vector<DirectoryEntry>& entries) {
-    dir1_.setDirectory(path, Subdirectories(entries));
-    FollowDir1();
-    emit directoryChanged();
+    if (dir1_.setDirectory(path, Subdirectories(entries))) {
+        FollowDir1();
+        emit directoryChanged();
+    }
 }
 
 void SourceBrowser::ShowListing(const std::string& path, std::vector<DirectoryEntry>& entries) {
@@ -167,9 +173,8 @@ void SourceBrowser::ReadDirectory() {
     const Operation operation(*this);
     std::string path = dir1_.currentPath();
     Listing listing = ListOrReport(path);
-    if (path != dir1_.currentPath()) {
-        MoveDir1(path, listing.entries);
-    }
+    // Also in the same directory: folders made or removed meanwhile show in Dir1.
+    MoveDir1(path, listing.entries);
     ShowListing(path, listing.entries);
 }
 
@@ -210,7 +215,8 @@ void SourceBrowser::DriveChange(int index) {
     if (target != dir1_.currentPath()) {
         SetDir1Directory(target, std::move(listing));
     } else {
-        // The same volume again still applies the filter and empties the lists.
+        // The same volume again still reads it again, applies the filter and empties the lists.
+        MoveDir1(target, listing.entries);
         ShowListing(target, listing.entries);
     }
 }

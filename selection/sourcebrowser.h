@@ -41,10 +41,10 @@ class SourceBrowser : public QObject {
     // Where ReadDirectory reads the filter text. Until set, the filter is "*.*".
     void setFilterSource(std::function<QString()> filterText);
 
-    // Re-reads Dir1's current directory into NameList with the filter text, then empties the
-    // rename list (listingRead). A directory that cannot be read is reported once; if it no
-    // longer exists, the browser moves to its nearest existing ancestor and lists that,
-    // otherwise NameList is left empty.
+    // Re-reads Dir1's current directory into NameList with the filter text and its
+    // subdirectories into Dir1, then empties the rename list (listingRead). A directory that cannot
+    // be read is reported once; if it no longer exists, the browser moves to its nearest existing
+    // ancestor and lists that, otherwise NameList is left empty.
     void ReadDirectory();
     // Dir1's current directory has changed: ReadDirectory.
     void Dir1_Change();
@@ -76,7 +76,8 @@ class SourceBrowser : public QObject {
     void listingRead();
     // Drive1 must show entry `index` (also after a failed drive change puts it back).
     void currentDriveChanged(int index);
-    // Dir1 shows another directory; its current row is dir1Model()->currentRow().
+    // Dir1 shows another directory, or the current one with other subdirectories; its current
+    // row is dir1Model()->currentRow().
     void directoryChanged();
 
   private:
@@ -99,6 +100,7 @@ class SourceBrowser : public QObject {
     Listing ListOrReport(std::string& path);
     // Dir1 goes to `path`, already read into `listing`, and NameList shows it.
     void SetDir1Directory(std::string path, Listing listing);
+    // Dir1 shows `path` with the subdirectories among `entries`; nothing when it already does.
     void MoveDir1(const std::string& path, std::vector<DirectoryEntry>& entries);
     // NameList shows `entries` of `path` with the filter text, and the rename list is emptied.
     void ShowListing(const std::string& path, std::vector<DirectoryEntry>& entries);

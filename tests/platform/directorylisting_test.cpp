@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 #include "tempdir.h"
@@ -14,12 +15,13 @@
 namespace korvan {
 namespace {
 
-using Entries = std::vector<std::pair<std::string, bool>>;
+// Name, a real directory, a link leading to a directory.
+using Entries = std::vector<std::tuple<std::string, bool, bool>>;
 
 Entries Sorted(const Listing& listing) {
     Entries entries;
     for (const DirectoryEntry& entry : listing.entries) {
-        entries.emplace_back(entry.name, entry.isDirectory);
+        entries.emplace_back(entry.name, entry.isDirectory, entry.linksToDirectory);
     }
     std::sort(entries.begin(), entries.end());
     return entries;
@@ -35,16 +37,23 @@ TEST(DirectoryListingTest, ListsFilesDirectoriesAndLinksWithExactNames) {
     ASSERT_TRUE(dir.Touch("with blank\nand newline"));
     ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("sub", (dir / "link-to-dir").c_str()), 0);
+    ASSERT_EQ(::symlink("link-to-dir", (dir / "link-to-link").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.path().c_str(), (dir / "absolute").c_str()), 0);
+    ASSERT_EQ(::symlink("plain.txt", (dir / "link-to-file").c_str()), 0);
     ASSERT_EQ(::symlink("nowhere", (dir / "dangling").c_str()), 0);
+    ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
 
     const Listing listing = ReadDirectoryEntries(dir.path());
 
     EXPECT_FALSE(listing.error);
-    const Entries expected = {{".hidden", false},     {"caf\xe9.txt", false},
-                              {"dangling", false},    {"fifo", false},
-                              {"link-to-dir", false}, {"plain.txt", false},
-                              {"sub", true},          {"with blank\nand newline", false}};
+    const Entries expected = {
+        {".hidden", false, false},      {"absolute", false, true},
+        {"caf\xe9.txt", false, false},  {"dangling", false, false},
+        {"fifo", false, false},         {"link-to-dir", false, true},
+        {"link-to-file", false, false}, {"link-to-link", false, true},
+        {"loop", false, false},         {"plain.txt", false, false},
+        {"sub", true, false},           {"with blank\nand newline", false, false}};
     EXPECT_EQ(Sorted(listing), expected);
 }
 

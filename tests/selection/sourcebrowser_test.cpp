@@ -81,15 +81,16 @@ class SourceBrowserTest : public testing::Test {
 
 TEST_F(SourceBrowserTest, StartsInTheWorkingDirectory) {
     SourceBrowser& browser = Browser();
-    EXPECT_EQ(Files(), (Names{"a.txt", "b.TXT", "dirlink", "IMG2.jpg", "IMG10.jpg", "link"}));
+    EXPECT_EQ(Files(), (Names{"a.txt", "b.TXT", "IMG2.jpg", "IMG10.jpg", "link"}));
     EXPECT_EQ(browser.directoryPath(), work_);
     EXPECT_EQ(browser.dir1Path(), work_);
     EXPECT_EQ(browser.currentDrive(), 0);
-    // Ancestors down to work, then its only visible subdirectory.
+    // Ancestors down to work, then its visible subdirectories, the link to one among them.
     DirectoryListModel& dir1 = *browser.dir1Model();
     EXPECT_EQ(dir1.path(0), "/");
     EXPECT_EQ(dir1.path(static_cast<std::size_t>(dir1.currentRow())), work_);
-    ASSERT_EQ(dir1.size(), static_cast<std::size_t>(dir1.currentRow()) + 2);
+    ASSERT_EQ(dir1.size(), static_cast<std::size_t>(dir1.currentRow()) + 3);
+    EXPECT_EQ(dir1.path(dir1.size() - 2), work_ + "/dirlink");
     EXPECT_EQ(dir1.path(dir1.size() - 1), work_ + "/sub");
     EXPECT_TRUE(box_.shown.empty());
 }
@@ -115,7 +116,7 @@ TEST_F(SourceBrowserTest, FinalDotListsTheFilesWithoutExtension) {
     QString filter = "*.";
     Browser().setFilterSource([&filter] { return filter; });
     Browser().ReadDirectory();
-    EXPECT_EQ(Files(), (Names{"dirlink", "draft.", "link", "Makefile"}));
+    EXPECT_EQ(Files(), (Names{"draft.", "link", "Makefile"}));
 
     filter = "IMG?.*;?.";
     Browser().ReadDirectory();
@@ -133,7 +134,7 @@ TEST_F(SourceBrowserTest, FilterTakesEffectOnlyWhenTheDirectoryIsRead) {
 
     QString filter = "*.TXT";
     browser.setFilterSource([&filter] { return filter; });
-    EXPECT_EQ(Files().size(), 6u);  // typing alone changes nothing
+    EXPECT_EQ(Files().size(), 5u);  // typing alone changes nothing
     EXPECT_FALSE(list.entries().empty());
 
     browser.ReadDirectory();
@@ -172,7 +173,7 @@ TEST_F(SourceBrowserTest, DoubleClickAndSpaceChangeTheDirectory) {
 
     browser.SpaceInDir1(Dir1Row(work_));  // Space on another one reads it once
     EXPECT_EQ(browser.dir1Path(), work_);
-    EXPECT_EQ(Files().size(), 6u);
+    EXPECT_EQ(Files().size(), 5u);
     EXPECT_EQ(read.count(), 3);
     EXPECT_TRUE(box_.shown.empty());
 }
@@ -191,7 +192,7 @@ TEST_F(SourceBrowserTest, VanishedDirectoryShowsItsNearestExistingAncestor) {
     EXPECT_NE(box_.shown[0].text.find(work_ + "/sub/deep"), std::string::npos);
     EXPECT_EQ(browser.dir1Path(), work_);
     EXPECT_EQ(browser.directoryPath(), work_);
-    EXPECT_EQ(Files().size(), 6u);  // dirlink now dangles but is still listed
+    EXPECT_EQ(Files().size(), 6u);  // dirlink now dangles: listed as a file again
     EXPECT_EQ(Dir1Row(work_ + "/sub"), -1);
     EXPECT_EQ(read.count(), 1);
 }
@@ -215,7 +216,7 @@ TEST_F(SourceBrowserTest, SpaceOnAVanishedEntryWarnsOnce) {
     browser.SpaceInDir1(Dir1Row(work_ + "/sub"));
     EXPECT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(browser.dir1Path(), work_);
-    EXPECT_EQ(Files().size(), 6u);
+    EXPECT_EQ(Files().size(), 6u);  // dirlink dangles now: a file
 }
 
 TEST_F(SourceBrowserTest, SpaceOnAnEntryThatCannotBeReadWarnsOnce) {
@@ -289,7 +290,7 @@ TEST_F(SourceBrowserTest, MissingVolumeWarnsOnceAndPutsDrive1Back) {
     EXPECT_EQ(drive.back().front().toInt(), 0);
     EXPECT_EQ(browser.currentDrive(), 0);
     EXPECT_EQ(browser.dir1Path(), work_);
-    EXPECT_EQ(Files().size(), 6u);
+    EXPECT_EQ(Files().size(), 5u);
     EXPECT_TRUE(list.entries().empty());
 }
 

@@ -874,6 +874,143 @@ TEST_F(SelectFormTest, DoubleClickInTheFilterBoxReadsTheDirectoryOnce) {
     EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt", "new.txt"}));
 }
 
+// Dir1's rows below the current directory, as names.
+QStringList Subfolders(SelectForm& form) {
+    QStringList names;
+    const QAbstractItemModel* model = form.dir1()->model();
+    for (int row = form.browser().dir1Model()->currentRow() + 1; row < model->rowCount(); ++row) {
+        names << model->index(row, 0).data().toString().trimmed();
+    }
+    return names;
+}
+
+// A link that leads to a directory is listed and entered as a directory, under its own path; a
+// link to a file, a dangling link and a loop stay files.
+TEST_F(SelectFormTest, LinksToDirectoriesAreDirectories) {
+    const QString other = dir_.filePath(QStringLiteral("sub"));
+    struct Link {
+        const char* name;
+        QString target;
+    };
+    const Link links[] = {
+        {"to-sub", QStringLiteral("sub")},
+        {"to-link", QStringLiteral("to-sub")},
+        {"absolute", other},
+        {"to-file", QStringLiteral("a.txt")},
+        {"dangling", QStringLiteral("gone")},
+        {"loop", QStringLiteral("loop")},
+        {".hidden-link", QStringLiteral("sub")},
+    };
+    for (const Link& link : links) {
+        ASSERT_TRUE(QFile::link(link.target, dir_.filePath(QString::fromLatin1(link.name))))
+            << link.name;
+    }
+    Create(Services());
+    ShowActive();
+    EXPECT_EQ(Subfolders(*form_), (QStringList{"absolute", "sub", "to-link", "to-sub"}));
+    EXPECT_EQ(Rows(form_->nameList()),
+              (QStringList{"a.txt", "b.txt", "c.dat", "dangling", "loop", "to-file"}));
+
+    struct Entry {
+        const char* name;
+        std::string shownPath;  // what Dir1 and NameList then show as the directory
+    };
+    const std::string work = dir_.path().toStdString();
+    const Entry entries[] = {
+        {"to-sub", work + "/to-sub"},
+        {"to-link", work + "/to-link"},
+        {"absolute", work + "/absolute"},
+    };
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        QListView* dir1 = form_->dir1();
+        const int row = static_cast<int>(Rows(dir1).indexOf(
+            QRegularExpression(QStringLiteral("^ *%1$").arg(QString::fromLatin1(entry.name)))));
+        ASSERT_GE(row, 0);
+        DoubleClick(dir1->viewport(), dir1->visualRect(dir1->model()->index(row, 0)).center());
+        EXPECT_EQ(form_->browser().dir1Path(), entry.shownPath);
+        EXPECT_EQ(form_->browser().directoryPath(), entry.shownPath);
+        EXPECT_EQ(dir1->currentIndex().data().toString().trimmed(),
+                  QString::fromLatin1(entry.name));
+        EXPECT_EQ(Rows(form_->nameList()), QStringList{"d.txt"});
+
+        // Its parent in Dir1 is the directory holding the link.
+        const int parent = form_->browser().dir1Model()->currentRow() - 1;
+        dir1->setFocus(Qt::TabFocusReason);
+        dir1->setCurrentIndex(dir1->model()->index(parent, 0));
+        QTest::keyClick(dir1, Qt::Key_Space);
+        ASSERT_EQ(form_->browser().dir1Path(), work);
+    }
+
+    // Files are renamed through the link's path, in the directory it leads to.
+    const int toSub = static_cast<int>(Rows(form_->dir1()).indexOf(QRegularExpression(" *to-sub")));
+    ASSERT_GE(toSub, 0);
+    DoubleClick(form_->dir1()->viewport(),
+                form_->dir1()->visualRect(form_->dir1()->model()->index(toSub, 0)).center());
+    form_->AddToRenlist(true);
+    EXPECT_EQ(form_->RenameIt("*", nullptr).renamed, 1u);
+    const QStringList inSub = QDir(other).entryList(QDir::Files);
+    ASSERT_EQ(inSub.size(), 1);
+    EXPECT_TRUE(inSub.front().startsWith(QStringLiteral("UNTITLED")))
+        << inSub.front().toStdString();
+    EXPECT_TRUE(box_.shown.empty());
+}
+
+// Reading the directory again shows the subdirectories made or removed meanwhile in Dir1 too,
+// with the highlight on the current directory; read with nothing changed, Dir1 keeps the
+// highlight where the user left it.
+TEST_F(SelectFormTest, ReadingAgainRefreshesTheDirectoryList) {
+    struct Case {
+        const char* what;
+        bool changeOnDisk;
+        std::function<void(SelectForm&)> readAgain;
+        QStringList subfolders;
+        bool highlightOnCurrent;
+    };
+    const auto space = [](SelectForm& form) {
+        form.dir1()->setFocus(Qt::TabFocusReason);
+        form.dir1()->setCurrentIndex(
+            form.dir1()->model()->index(form.browser().dir1Model()->currentRow(), 0));
+        QTest::keyClick(form.dir1(), Qt::Key_Space);
+    };
+    const auto click = [](SelectForm& form) {
+        QTest::mouseClick(form.filtSt(), Qt::LeftButton, {}, QPoint(10, 10));
+    };
+    const Case cases[] = {
+        {"Space on the current entry", true, space, {"made", "tools"}, true},
+        {"click in the filter box", true, click, {"made", "tools"}, true},
+        {"click in the filter box, nothing new", false, click, {"sub", "tools"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const char* name : {"sub", "tools"}) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(name)));
+        }
+        SelectFormServices services = Services();
+        services.workingDirectory = dir.path().toStdString();
+        Create(std::move(services));
+        ShowActive();
+        ASSERT_EQ(Subfolders(*form_), (QStringList{"sub", "tools"}));
+        // The user highlights the last subdirectory, then another program changes the folder.
+        QListView* dir1 = form_->dir1();
+        dir1->setCurrentIndex(dir1->model()->index(dir1->model()->rowCount() - 1, 0));
+        if (c.changeOnDisk) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("made")));
+            ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("sub")));
+        }
+        Touch(dir.filePath(QStringLiteral("new.txt")));
+        c.readAgain(*form_);
+        EXPECT_EQ(Subfolders(*form_), c.subfolders);
+        EXPECT_EQ(Rows(form_->nameList()), QStringList{"new.txt"});
+        EXPECT_EQ(form_->browser().dir1Path(), dir.path().toStdString());
+        const QString highlighted = dir1->currentIndex().data().toString().trimmed();
+        EXPECT_EQ(highlighted,
+                  c.highlightOnCurrent ? QDir(dir.path()).dirName() : QStringLiteral("tools"));
+    }
+}
+
 // At every height of the two lists on the right, the number shown is the number of the file
 // shown beside it: at the top and scrolled to the end, after a click in either list, for long
 // names wider than the list (first, last, or all of them), names drawn in a taller fallback
