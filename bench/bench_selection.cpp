@@ -1,6 +1,7 @@
 // Benchmarks of the file lists.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QItemSelection>
@@ -97,6 +98,30 @@ void BM_ReadDirectory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadDirectory)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Every entry a symbolic link: each costs the reading one more stat to learn whether it leads
+// to a directory.
+void BM_ReadDirectoryOfLinks(benchmark::State& state) {
+    EnsureApplication();
+    const BenchDir dir({"target.dat"});
+    for (const std::string& name : NumberedNames(Count(state))) {
+        if (::symlink("target.dat", (dir.path() + "/" + name).c_str()) != 0) {
+            state.SkipWithError("cannot make the links");
+            return;
+        }
+    }
+    SilentBox box;
+    SourceBrowser browser({{"/", "", ""}}, dir.path(), box);
+    QListView view;
+    Attach(view, browser.nameListModel(), browser.nameListSelection());
+    for (auto _ : state) {
+        browser.ReadDirectory();
+    }
+    if (browser.nameListModel()->size() != Count(state) + 1) {
+        state.SkipWithError("the listing is incomplete");
+    }
+}
+BENCHMARK(BM_ReadDirectoryOfLinks)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The file list, the rename list and its number column on their views.
 class Lists {
