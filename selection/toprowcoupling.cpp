@@ -1,19 +1,23 @@
 #include "toprowcoupling.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPoint>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 
 namespace korvan {
 
 // Rows of one given height and no width of their own: a view without wrapping stretches each
-// row to its viewport, and the text is elided there.
+// row to its viewport, and the text is elided there. A row whose text is elided shows it whole
+// as its tooltip.
 class FixedRowDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -23,6 +27,26 @@ class FixedRowDelegate : public QStyledItemDelegate {
     QSize sizeHint(const QStyleOptionViewItem& /*option*/,
                    const QModelIndex& /*index*/) const override {
         return {1, height_};
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid()) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget* widget = item.widget;
+        const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &item, widget) + 1;
+        const int room =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).width() - 2 * margin;
+        if (item.fontMetrics.horizontalAdvance(item.text) > room) {
+            QToolTip::showText(event->globalPos(), item.text, view);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
     }
 
   private:

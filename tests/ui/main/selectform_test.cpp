@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <functional>
 #include <string>
@@ -1009,6 +1011,35 @@ TEST_F(SelectFormTest, ReadingAgainRefreshesTheDirectoryList) {
         EXPECT_EQ(highlighted,
                   c.highlightOnCurrent ? QDir(dir.path()).dirName() : QStringLiteral("tools"));
     }
+}
+
+// Without a horizontal scroll bar a long name is elided at the list's edge; pointing at it shows
+// it whole. A name that fits has no tooltip.
+TEST_F(SelectFormTest, AnElidedNameInTheRenameListIsWholeInItsTooltip) {
+    const QString longName =
+        QStringLiteral("photo-taken-on-the-long-summer-holiday-by-the-lake-with-everyone.jpg");
+    Touch(dir_.filePath(longName));
+    Create(Services());
+    ShowActive();
+    form_->AddToRenlist(true);
+    QListView* files = form_->renFiles();
+    struct Case {
+        QString name;
+        QString tooltip;
+    };
+    const Case cases[] = {{longName, longName}, {QStringLiteral("a.txt"), QString()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QToolTip::hideText();
+        ASSERT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));  // it fades out
+        const int row = static_cast<int>(Rows(files).indexOf(c.name));
+        ASSERT_GE(row, 0);
+        const QPoint at = files->visualRect(files->model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, files->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(files->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.tooltip);
+    }
+    QToolTip::hideText();
 }
 
 // At every height of the two lists on the right, the number shown is the number of the file
