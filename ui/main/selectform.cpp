@@ -186,10 +186,9 @@ void SelectForm::CreateControls() {
         PlaceButton(this, QStringLiteral("&RENAME"), ArialFont(12, true), 224, 304, 161, 49);
     Desmarcar_ =
         PlaceButton(this, QStringLiteral("<< &UNSELECT <<"), boldButtonFont, 224, 272, 161, 25);
+    // The number column and the rename list must stay the same height, side by side: the
+    // coupling (WireEvents) gives them one row height and no horizontal scroll bars.
     List1_ = PlaceList(this, 400, 88, 57, 264, QAbstractItemView::SingleSelection);
-    // Long numbers are cut at the column's edge: a scroll bar would take a row's height and
-    // put the column out of step with the rename list beside it.
-    List1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Accept_ = PlaceButton(this, QStringLiteral(">> &SELECT >>"), boldButtonFont, 224, 248, 161, 25);
     NameList_ = PlaceList(this, 24, 232, 185, 134, QAbstractItemView::ExtendedSelection);
     FiltSt_ = PlaceBox(this, QStringLiteral("*.*"), 264, 64, 105, 19);

@@ -222,8 +222,9 @@ TEST_F(SelectFormTest, WindowAndControlsStandWhereTheBackgroundExpectsThem) {
     EXPECT_EQ(form_->nameList()->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(form_->renFiles()->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(form_->list1()->selectionMode(), QAbstractItemView::SingleSelection);
-    // The number column never takes a horizontal scroll bar that would put it out of step.
+    // Neither list on the right takes a horizontal scroll bar that would put it out of step.
     EXPECT_EQ(form_->list1()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(form_->renFiles()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 TEST_F(SelectFormTest, BackgroundIsPaintedFromTheArtwork) {
