@@ -157,8 +157,9 @@ void SourceBrowser::FollowDir1() {
 }
 
 void SourceBrowser::MoveDir1(const std::string& path, std::vector<DirectoryEntry>& entries) {
-    if (dir1_.setDirectory(path, Subdirectories(entries))) {
-        FollowDir1();
+    const bool changed = dir1_.setDirectory(path, Subdirectories(entries));
+    FollowDir1();  // also unchanged: the volumes may have changed around it
+    if (changed) {
         emit directoryChanged();
     }
 }

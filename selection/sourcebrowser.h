@@ -100,7 +100,8 @@ class SourceBrowser : public QObject {
     Listing ListOrReport(std::string& path);
     // Dir1 goes to `path`, already read into `listing`, and NameList shows it.
     void SetDir1Directory(std::string path, Listing listing);
-    // Dir1 shows `path` with the subdirectories among `entries`; nothing when it already does.
+    // Dir1 shows `path` with the subdirectories among `entries` (no reset when it already does),
+    // and Drive1 follows.
     void MoveDir1(const std::string& path, std::vector<DirectoryEntry>& entries);
     // NameList shows `entries` of `path` with the filter text, and the rename list is emptied.
     void ShowListing(const std::string& path, std::vector<DirectoryEntry>& entries);
