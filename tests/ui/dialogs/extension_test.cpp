@@ -102,6 +102,10 @@ TEST_F(ExtensionTest, OpensAsTheTableDescribesIt) {
         }
         EXPECT_EQ(text, control.text);
         EXPECT_EQ(widget->geometry(), control.geometry);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            // The long texts wrap instead of running past the right edge.
+            EXPECT_LE(label->minimumSizeHint().width(), label->width());
+        }
         if (control.points > 0) {
             EXPECT_EQ(widget->font().pointSizeF(), control.points);
             EXPECT_EQ(widget->font().bold(), control.bold);
@@ -538,10 +542,12 @@ class StopTest : public LongRunTest, public testing::WithParamInterface<StopCase
 TEST_P(StopTest, StopEndsTheRunAfterTheCurrentFileAsASeenFailure) {
     const Lists before = ListsNow();
     QString firstLabel;
+    int firstValue = -1;
     int total = 0;
     WatchProgress([&](QProgressDialog& progress) {
         if (firstLabel.isEmpty()) {
             firstLabel = progress.labelText();
+            firstValue = progress.value();
             total = progress.maximum();
         }
         GetParam().stop(progress);
@@ -555,6 +561,7 @@ TEST_P(StopTest, StopEndsTheRunAfterTheCurrentFileAsASeenFailure) {
     ASSERT_TRUE(seen_);
     EXPECT_TRUE(modalNow_);
     EXPECT_EQ(firstLabel, QStringLiteral("1 of 5 files renamed"));
+    EXPECT_EQ(firstValue, 1);
     EXPECT_EQ(total, FileCount);
     QStringList expected = files_;
     expected[0] = QStringLiteral("UNTITLED0001.txt");

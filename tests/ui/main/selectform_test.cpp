@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,6 +238,28 @@ TEST_F(SelectFormTest, BackgroundIsPaintedFromTheArtwork) {
     };
     EXPECT_EQ(at(100, 368), QColor(189, 140, 82).rgb() & 0xffffff);   // panel under the lists
     EXPECT_EQ(at(633, 200), QColor(128, 128, 128).rgb() & 0xffffff);  // beyond the picture
+}
+
+TEST_F(SelectFormTest, FooterShowsTheTextColourOnTheBaseColour) {
+    // Colours that differ in every role, so that a wrong role shows.
+    QPalette palette = form_->palette();
+    palette.setColor(QPalette::Base, QColor(250, 250, 200));
+    palette.setColor(QPalette::Text, QColor(0, 0, 160));
+    palette.setColor(QPalette::Window, QColor(200, 250, 250));
+    palette.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    form_->setPalette(palette);
+    form_->show();
+    form_->ImprimaRodape(4);
+    const QImage shot = form_->rodape()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            colours.insert(shot.pixel(x, y) & 0xffffff);
+        }
+    }
+    EXPECT_EQ(shot.pixel(shot.width() - 2, 1) & 0xffffff, QColor(250, 250, 200).rgb() & 0xffffff);
+    EXPECT_TRUE(colours.contains(QColor(0, 0, 160).rgb() & 0xffffff));
+    EXPECT_FALSE(colours.contains(QColor(160, 0, 0).rgb() & 0xffffff));
 }
 
 TEST_F(SelectFormTest, StartsWithTheDefaultsAndTextOneInTheFooter) {
