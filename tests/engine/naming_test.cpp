@@ -21,6 +21,8 @@ TEST(NumericValue, ReadsTheNumberAtTheStartOfTheText) {
         double value;
     };
     const std::string fourHundredZeros = "1" + std::string(400, '0');
+    // 1e395 with letters after the exponent, which must not count as exponent digits.
+    const std::string tailAfterExponent = fourHundredZeros + "e-5xx";
     const Row rows[] = {
         {"0001", 1},
         {"+1", 1},
@@ -55,6 +57,7 @@ TEST(NumericValue, ReadsTheNumberAtTheStartOfTheText) {
         {"0e999999", 0},
         {"0.000e5", 0},
         {fourHundredZeros.c_str(), Largest},
+        {tailAfterExponent.c_str(), Largest},
     };
     for (const Row& row : rows) {
         const double value = NumericValue(row.text);
