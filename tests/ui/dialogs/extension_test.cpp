@@ -596,6 +596,30 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const testing::TestParamInfo<StopCase>& row) { return row.param.name; });
 
+TEST_F(LongRunTest, TheDialogStaysOpenWhileTheRunReadsIt) {
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    bool stayed = true;
+    WatchProgress([&](QProgressDialog&) {
+        if (Extension* open = dialog.data()) {
+            open->close();
+            stayed = stayed && open->isVisible();
+        } else {
+            stayed = false;
+        }
+    });
+
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    watcher_.stop();
+
+    ASSERT_TRUE(seen_);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(RenameOK);
+    EXPECT_EQ(Rows(form_->nameList()).size(), FileCount);
+    EXPECT_EQ(Rows(form_->nameList()).front(), QStringLiteral("UNTITLED0001.txt"));
+    EXPECT_TRUE(Unloaded(dialog));
+}
+
 TEST_F(LongRunTest, AFullRunWithTheProgressWindowEndsLikeAnyOther) {
     WatchProgress([](QProgressDialog&) {});
     QPointer<Extension> dialog = PressRename();

@@ -238,6 +238,11 @@ TEST_F(SelectFormTest, BackgroundIsPaintedFromTheArtwork) {
     };
     EXPECT_EQ(at(100, 368), QColor(189, 140, 82).rgb() & 0xffffff);   // panel under the lists
     EXPECT_EQ(at(633, 200), QColor(128, 128, 128).rgb() & 0xffffff);  // beyond the picture
+    // The picture starts in the top-left corner: the window's grey shows at none of its corners.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(630, 0), QPoint(0, 446), QPoint(630, 446)}) {
+        EXPECT_NE(at(corner.x(), corner.y()), QColor(128, 128, 128).rgb() & 0xffffff)
+            << corner.x() << "," << corner.y();
+    }
 }
 
 TEST_F(SelectFormTest, FooterShowsTheTextColourOnTheBaseColour) {
