@@ -160,6 +160,17 @@ TEST_F(RenameListTest, AddWithNothingSelectedStillChecksTheLastNumber) {
     EXPECT_TRUE(enabled_.back().front().toBool());
 }
 
+TEST_F(RenameListTest, RowsOutsideTheFileListAreIgnored) {
+    ShowFiles({"a", "b"});
+    list_.AddIt(1);
+    for (const int row : {-1, 2, 32767}) {
+        list_.AddIt(row);
+        EXPECT_FALSE(list_.ExistentOnList2(row)) << row;
+    }
+    EXPECT_EQ(list_.entries(), Names{"b"});
+    EXPECT_EQ(Numbers(), Names{" 1"});
+}
+
 TEST_F(RenameListTest, NegativeNumberingIsWarnedButTheRowsStay) {
     ShowFiles({"a", "b", "c"});
     start_ = "2";

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -189,7 +191,8 @@ TEST_F(SourceBrowserTest, VanishedDirectoryShowsItsNearestExistingAncestor) {
     browser.ReadDirectory();
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].title, DiskErrorTitle);
-    EXPECT_NE(box_.shown[0].text.find(work_ + "/sub/deep"), std::string::npos);
+    EXPECT_EQ(box_.shown[0].text, "The directory \"" + work_ + "/sub/deep\" no longer exists.\r" +
+                                      "Showing \"" + work_ + "\" instead.");
     EXPECT_EQ(browser.dir1Path(), work_);
     EXPECT_EQ(browser.directoryPath(), work_);
     EXPECT_EQ(Files().size(), 6u);  // dirlink now dangles: listed as a file again
@@ -241,7 +244,8 @@ TEST_F(SourceBrowserTest, UnreadableDirectoryIsShownEmpty) {
 
     browser_->ReadDirectory();
     ASSERT_EQ(box_.shown.size(), 1u);
-    EXPECT_NE(box_.shown[0].text.find(root_ + "/loop"), std::string::npos);
+    EXPECT_EQ(box_.shown[0].text,
+              "Cannot read the directory \"" + root_ + "/loop\":\r" + std::strerror(ELOOP) + ".");
     EXPECT_EQ(browser_->dir1Path(), root_ + "/loop");
     EXPECT_TRUE(Files().empty());
 }
@@ -271,6 +275,21 @@ TEST_F(SourceBrowserTest, EachVolumeKeepsItsCurrentDirectory) {
     fs::remove_all(vol_ + "/x");
     browser.DriveChange(1);
     EXPECT_EQ(browser.dir1Path(), vol_);
+    EXPECT_TRUE(box_.shown.empty());
+}
+
+TEST_F(SourceBrowserTest, TheVolumeAlreadyShownIsReadAgainWithTheFilter) {
+    SourceBrowser& browser = Browser();
+    RenameList list(*browser.nameListModel(), *browser.nameListSelection(), box_);
+    QObject::connect(&browser, &SourceBrowser::listingRead, &list, &RenameList::Clear);
+    list.AddToRenlist(true);
+    browser.setFilterSource([] { return QString("*.txt"); });
+    Touch(work_ + "/new.txt");
+
+    browser.DriveChange(browser.currentDrive());
+    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(Files(), (Names{"a.txt", "b.TXT", "new.txt"}));
+    EXPECT_TRUE(list.entries().empty());
     EXPECT_TRUE(box_.shown.empty());
 }
 
