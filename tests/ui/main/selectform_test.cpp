@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
@@ -226,6 +227,34 @@ TEST_F(SelectFormTest, WindowAndControlsStandWhereTheBackgroundExpectsThem) {
     // Neither list on the right takes a horizontal scroll bar that would put it out of step.
     EXPECT_EQ(form_->list1()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(form_->renFiles()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(SelectFormTest, TheWindowShowsTheIconThePackageInstallsInTheTheme) {
+    // A theme holding only the program's icon, here a plain red square.
+    QTemporaryDir themes;
+    ASSERT_TRUE(themes.isValid());
+    ASSERT_TRUE(QDir(themes.path()).mkpath(QStringLiteral("hicolor/32x32/apps")));
+    QFile index(themes.filePath(QStringLiteral("hicolor/index.theme")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write(
+        "[Icon Theme]\nName=hicolor\nDirectories=32x32/apps\n\n"
+        "[32x32/apps]\nSize=32\nType=Fixed\n");
+    index.close();
+    QImage red(32, 32, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(
+        red.save(themes.filePath(QStringLiteral("hicolor/32x32/apps/com.korvan.Korvan.png"))));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+
+    Create(Services());
+    const QImage shown = form_->windowIcon().pixmap(32).toImage();
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::red));
 }
 
 TEST_F(SelectFormTest, BackgroundIsPaintedFromTheArtwork) {
