@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvan {
@@ -26,32 +27,41 @@ TEST_P(NaturalOrderTest, OrdersThePair) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NaturalOrderTest,
-    testing::Values(OrderCase{"DigitsByValue", "IMG2.jpg", "IMG10.jpg"},
-                    OrderCase{"DigitsByValueInTheMiddle", "a9b", "a10a"},
-                    OrderCase{"ValueBeforeLetters", "x2", "X10"},
-                    OrderCase{"CaseFoldedBeforeLaterLetters", "apple", "Banana"},
-                    OrderCase{"UpperBeforeLowerOnATie", "ABC", "abc"},
-                    OrderCase{"PrefixFirst", "file", "file1"},
-                    OrderCase{"LeadingZerosTieBrokenByBytes", "a01", "a1"},
-                    OrderCase{"LeadingZerosAfterTheLowerValue", "a1b", "a01c"},
-                    OrderCase{"LaterCharactersBeforeLeadingZeros", "a01b", "a1c"},
-                    OrderCase{"LongRunsWithoutOverflow", "n99999999999999999999998",
-                              "n99999999999999999999999"},
-                    OrderCase{"ManyDigitsAfterFew", "n9", "n00000000000000000000010"},
-                    OrderCase{"PunctuationBeforeDigits", "a-b", "a1"},
-                    OrderCase{"DigitsBeforeLetters", "a1", "aa"},
-                    OrderCase{"NonAsciiAfterAscii", "zeta", "\xc3\xa9t\xc3\xa9"},
-                    // \xc3\x89 is the capital of \xc3\xa9: "\xc3\xa9cole" before "\xc3\x89mile".
-                    OrderCase{"NonAsciiCaseFolded",
-                              "\xc3\xa9"
-                              "cole",
-                              "\xc3\x89mile"},
-                    OrderCase{"NonAsciiUpperBeforeLowerOnATie", "\xc3\x89T\xc3\x89",
-                              "\xc3\xa9t\xc3\xa9"},
-                    // An overlong spelling of "a" is not "a", nor any other character.
-                    OrderCase{"OverlongBytesAreNotACharacter", "b", "\xe0\x81\xa1"},
-                    OrderCase{"ZeroBeforeOne", "0", "1"}),
+    testing::Values(
+        OrderCase{"DigitsByValue", "IMG2.jpg", "IMG10.jpg"},
+        OrderCase{"DigitsByValueInTheMiddle", "a9b", "a10a"},
+        OrderCase{"ValueBeforeLetters", "x2", "X10"},
+        OrderCase{"CaseFoldedBeforeLaterLetters", "apple", "Banana"},
+        OrderCase{"UpperBeforeLowerOnATie", "ABC", "abc"},
+        OrderCase{"PrefixFirst", "file", "file1"},
+        OrderCase{"LeadingZerosTieBrokenByBytes", "a01", "a1"},
+        OrderCase{"LeadingZerosAfterTheLowerValue", "a1b", "a01c"},
+        OrderCase{"LaterCharactersBeforeLeadingZeros", "a01b", "a1c"},
+        OrderCase{"LongRunsWithoutOverflow", "n99999999999999999999998",
+                  "n99999999999999999999999"},
+        OrderCase{"ManyDigitsAfterFew", "n9", "n00000000000000000000010"},
+        OrderCase{"PunctuationBeforeDigits", "a-b", "a1"},
+        OrderCase{"DigitsBeforeLetters", "a1", "aa"},
+        OrderCase{"NonAsciiAfterAscii", "zeta", "\xc3\xa9t\xc3\xa9"},
+        // \xc3\x89 is the capital of \xc3\xa9: "\xc3\xa9cole" before "\xc3\x89mile".
+        OrderCase{"NonAsciiCaseFolded",
+                  "\xc3\xa9"
+                  "cole",
+                  "\xc3\x89mile"},
+        OrderCase{"NonAsciiUpperBeforeLowerOnATie", "\xc3\x89T\xc3\x89", "\xc3\xa9t\xc3\xa9"},
+        // An overlong spelling of "a" is not "a", nor any other character.
+        OrderCase{"OverlongBytesAreNotACharacter", "b", "\xe0\x81\xa1"},
+        // U+0800 before U+1F600: a four-byte character is read whole.
+        OrderCase{"FourByteCharacterAfterThreeByte", "\xe0\xa0\x80", "\xf0\x9f\x98\x80"},
+        OrderCase{"ZeroBeforeOne", "0", "1"}),
     [](const testing::TestParamInfo<OrderCase>& row) { return std::string(row.param.name); });
+
+TEST(NaturalOrder, LooksOnlyAtTheViewsItIsGiven) {
+    // The bytes after a view's end are no part of its name.
+    const std::string_view ab = std::string_view("abz").substr(0, 2);
+    EXPECT_LT(NaturalCompare(ab, "abd"), 0);
+    EXPECT_GT(NaturalCompare("abd", ab), 0);
+}
 
 TEST(NaturalOrder, OnlyIdenticalNamesCompareEqual) {
     EXPECT_EQ(NaturalCompare("Photo 12.JPG", "Photo 12.JPG"), 0);
