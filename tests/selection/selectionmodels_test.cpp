@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QIcon>
 #include <QString>
+#include <QStyle>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,16 @@ TEST(DirectoryListModel, ShowsAncestorsThenSubdirectories) {
     const QIcon closed = qvariant_cast<QIcon>(model.data(model.index(3, 0), Qt::DecorationRole));
     EXPECT_FALSE(open.isNull());
     EXPECT_FALSE(closed.isNull());
+    // The path down to the current directory shows open folders, its subdirectories closed ones.
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    const QIcon styleOpen = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon styleClosed = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
+    ASSERT_NE(picture(styleOpen), picture(styleClosed));
+    for (int row = 0; row < 5; ++row) {
+        const QIcon icon =
+            qvariant_cast<QIcon>(model.data(model.index(row, 0), Qt::DecorationRole));
+        EXPECT_EQ(picture(icon), picture(row <= 2 ? styleOpen : styleClosed)) << row;
+    }
 
     model.setDirectory("/", {"bin", "home"});
     EXPECT_EQ(Column(model), (std::vector<QString>{"/", "  bin", "  home"}));
