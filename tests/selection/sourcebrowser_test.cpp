@@ -293,6 +293,19 @@ TEST_F(SourceBrowserTest, TheVolumeAlreadyShownIsReadAgainWithTheFilter) {
     EXPECT_TRUE(box_.shown.empty());
 }
 
+TEST_F(SourceBrowserTest, NoDriveIsCurrentOutsideEveryVolume) {
+    volumes_ = {{vol_, "/dev/vol", "ext4"}};
+    SourceBrowser& browser = Browser();
+    EXPECT_EQ(browser.currentDrive(), -1);
+    QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
+    browser.DriveChange(0);
+    EXPECT_EQ(browser.currentDrive(), 0);
+    browser.ActivateDirectory(Dir1Row(root_));
+    EXPECT_EQ(browser.currentDrive(), -1);
+    ASSERT_EQ(drive.count(), 2);
+    EXPECT_EQ(drive.back().front().toInt(), -1);
+}
+
 TEST_F(SourceBrowserTest, MissingVolumeWarnsOnceAndPutsDrive1Back) {
     SourceBrowser& browser = Browser();
     NameListModel& names = *browser.nameListModel();
