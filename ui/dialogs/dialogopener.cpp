@@ -6,6 +6,7 @@
 #include "extension.h"
 #include "renamehost.h"
 #include "selectform.h"
+#include "windowplacement.h"
 
 namespace korvan {
 
@@ -19,6 +20,17 @@ DialogOpener* DialogOpener::Attach(SelectForm& form, std::chrono::milliseconds p
 DialogOpener::DialogOpener(QWidget& window, RenameHost& host,
                            std::chrono::milliseconds progressAfter)
     : QObject(&window), host_(host), progressAfter_(progressAfter) {}
+
+DialogOpener::~DialogOpener() {
+    // The main window is going. A dialog left in the taskbar would keep the program running
+    // with nothing on the screen, and nothing of the program would lead back to it.
+    for (QWidget* window :
+         {static_cast<QWidget*>(extension_.data()), static_cast<QWidget*>(about_.data())}) {
+        if (window != nullptr && window->isMinimized()) {
+            BringToFront(*window);
+        }
+    }
+}
 
 void DialogOpener::OpenExtension() {
     if (extension_ == nullptr) {

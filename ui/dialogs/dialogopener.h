@@ -1,6 +1,7 @@
 #pragma once
 // Opens the extension dialog and the About window for the main window. A child of the main
-// window; the windows it opens are top-level windows of their own and outlive it.
+// window; the windows it opens are top-level windows of their own and outlive it, and when it
+// goes it brings back the ones the user had minimised.
 
 #include <QObject>
 #include <QPointer>
@@ -26,10 +27,12 @@ class DialogOpener : public QObject {
         SelectForm& form, std::chrono::milliseconds progressAfter = RunProgress::DefaultShowAfter);
 
     DialogOpener(QWidget& window, RenameHost& host, std::chrono::milliseconds progressAfter);
+    ~DialogOpener() override;
 
-    // A fresh dialog starts with "*"; an open one keeps its text and comes to the front.
+    // A fresh dialog starts with "*"; an open one keeps its text and comes to the front, also
+    // out of the taskbar.
     void OpenExtension();
-    // Reuses the open About window.
+    // Reuses the open About window, minimised or not.
     void OpenAbout();
 
     Extension* extension() const;  // null while none is open

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "alttyping.h"
 #include "naming.h"
 #include "pointershape.h"
 #include "quotedname.h"
@@ -75,6 +76,7 @@ Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
     ChangeString_->setText(QStringLiteral("*"));
     // The file system, not the box, refuses an extension that is too long.
     ChangeString_->setMaxLength(std::numeric_limits<int>::max());
+    AltTypingFilter::Install(*ChangeString_);
 
     Label1_->setObjectName(QStringLiteral("Label1"));
     Label1_->setText(

@@ -16,6 +16,7 @@
 #include <span>
 #include <utility>
 
+#include "alttyping.h"
 #include "backgroundpicture.h"
 #include "footerlabel.h"
 #include "helptext.h"
@@ -103,6 +104,7 @@ QLineEdit* PlaceBox(QWidget* parent, const QString& text, int left, int top, int
     box->setMaxLength(std::numeric_limits<int>::max());  // no limit but memory's
     box->setText(text);
     box->setMouseTracking(true);
+    AltTypingFilter::Install(*box);
     return box;
 }
 

@@ -66,12 +66,20 @@ void SetOuterSizeAndCentre(QWidget& window, const QSize& outer) {
 
 void ShowAtOuterSize(QWidget& window, const QSize& outer) {
     SetOuterSizeAndCentre(window, outer);
-    window.show();
+    BringToFront(window);
     // A window manager frames the window only once it is shown.
     if (window.frameGeometry().size() != outer) {
         SetOuterSizeAndCentre(window, outer);
     }
     FrameWatcher::Watch(window, outer);
+}
+
+void BringToFront(QWidget& window) {
+    // A minimised window still counts as shown: show() alone leaves it in the taskbar.
+    if (window.isMinimized()) {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    }
+    window.show();
     window.raise();
     window.activateWindow();
 }

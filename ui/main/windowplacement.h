@@ -18,9 +18,13 @@ inline constexpr Qt::WindowFlags FixedDialogFlags =
 // manager draws a frame) and centres it on its screen.
 void SetOuterSizeAndCentre(QWidget& window, const QSize& outer);
 
-// Sizes and centres the window as above, shows it and brings it to the front; sizes and centres
-// it again once a window manager has framed it.
+// Sizes and centres the window as above and brings it to the front; sizes and centres it again
+// once a window manager has framed it.
 void ShowAtOuterSize(QWidget& window, const QSize& outer);
+
+// Shows the window where it stands, out of the taskbar if the user minimised it, on top of the
+// others and with the focus.
+void BringToFront(QWidget& window);
 
 // Centres the window's frame on its screen, keeping its size.
 void CentreOnScreen(QWidget& window);

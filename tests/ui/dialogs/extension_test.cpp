@@ -427,6 +427,25 @@ TEST_F(ExtensionTest, EnterOnForgetItStillProceeds) {
     EXPECT_TRUE(Unloaded(dialog));
 }
 
+TEST_F(ExtensionTest, AltWithALetterTypesNothingInTheBoxAndAltPStillProceeds) {
+    Start(ThreeFiles);
+    Select({"a.txt"});
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QLineEdit* box = RuleBox(dialog);
+    box->end(false);
+
+    for (const Qt::Key key : {Qt::Key_E, Qt::Key_R, Qt::Key_A}) {
+        QTest::keyClick(box, key, Qt::AltModifier);
+    }
+    EXPECT_EQ(box->text(), QStringLiteral("*"));
+
+    QTest::keyClick(box, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(Unloaded(dialog));
+    EXPECT_EQ(FilesOnDisk(), QStringList({"UNTITLED0001.txt", "b.doc", "c.png"}));
+}
+
 TEST_F(ExtensionTest, RenameAgainBringsTheSameDialogBackWithItsText) {
     Start(ThreeFiles);
     Select(ThreeFiles);

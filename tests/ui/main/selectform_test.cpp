@@ -575,6 +575,24 @@ TEST_F(SelectFormTest, AccessKeysForAboutRenameAndQuit) {
     EXPECT_TRUE(WaitUntil([&] { return !alive_ || !form_->isVisible(); }));
 }
 
+TEST_F(SelectFormTest, AltWithALetterThatIsNoAccessKeyLeavesEveryBoxAsItWas) {
+    ShowActive();
+    ASSERT_FALSE(form_->renomear()->isEnabled());  // Alt+R is no access key now
+    QSignalSpy rename(form_, &SelectForm::renameRequested);
+
+    for (QLineEdit* box :
+         {form_->filtSt(), form_->finalPreffix(), form_->stNumber(), form_->incrementValue()}) {
+        const QString before = box->text();
+        box->setFocus();
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_R, Qt::AltModifier);
+        QTest::keyClick(box, Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(box, Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier);
+        EXPECT_EQ(box->text(), before) << box->accessibleName().toStdString();
+    }
+    EXPECT_EQ(rename.count(), 0);
+}
+
 TEST_F(SelectFormTest, SelectAndUnselectActOnTheMouseReleaseWithShiftFromTheShiftBit) {
     struct Case {
         const char* name;
