@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "confinedfilesystem.h"
 #include "dialogopener.h"
 #include "extension.h"
 #include "faultysystemcalls.h"
@@ -46,8 +47,11 @@ class WatchedFileSystem : public FileSystem {
     std::function<void(const std::string& source)> beforeRename;  // may be empty
     FaultySystemCalls calls;  // the real calls unless a test makes one fail
 
+    // Runs are allowed in `root` and below it only.
+    void Confine(const std::string& root) { confined_.Confine(root); }
+
     OpenedDirectory OpenForRename(const std::string& path) override {
-        OpenedDirectory opened = real_.OpenForRename(path);
+        OpenedDirectory opened = confined_.OpenForRename(path);
         if (opened.directory) {
             opened.directory = std::make_unique<Directory>(std::move(opened.directory), *this);
         }
@@ -72,6 +76,7 @@ class WatchedFileSystem : public FileSystem {
     };
 
     PosixFileSystem real_{calls};
+    ConfinedFileSystem confined_{real_};
 };
 
 inline QRect CentredOnScreen(QSize size) {
@@ -124,6 +129,7 @@ class WindowsTest : public testing::Test {
 
     SelectFormServices Services() {
         SelectFormServices services;
+        fs_.Confine(DirectoryPath());
         services.fileSystem = &fs_;
         services.messageBox = &box_;
         services.volumes = std::vector<Volume>{{"/", "rootfs", "ext4"}};

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "confinedfilesystem.h"
 #include "diskerror.h"
 #include "posixfilesystem.h"
 #include "privatemounts.h"
@@ -55,6 +56,7 @@ class LiveMountsTest : public testing::Test {
             Touch("work/" + std::string(name));
         }
         SelectFormServices services;
+        fs_.Confine(root_);
         services.fileSystem = &fs_;
         services.messageBox = &box_;
         services.workingDirectory = root_ + "/work";  // the volumes are this machine's own
@@ -103,7 +105,8 @@ class LiveMountsTest : public testing::Test {
 
     QTemporaryDir dir_;
     std::string root_;
-    PosixFileSystem fs_;
+    PosixFileSystem realFs_;
+    test::ConfinedFileSystem fs_{realFs_};
     RecordingMessageBox box_;
     SelectForm* form_ = nullptr;
 };
@@ -131,7 +134,7 @@ TEST_F(LiveMountsTest, StickPluggedInAndPulledOutWhileTheWindowIsOpen) {
     EXPECT_EQ(form_->drive1()->currentText(), rootDrive);
     EXPECT_EQ(form_->renFiles()->model()->rowCount(), 2);
 
-    ChooseDrive(root_ + "/stick");
+    ASSERT_NO_FATAL_FAILURE(ChooseDrive(root_ + "/stick"));
     EXPECT_EQ(form_->browser().directoryPath(), root_ + "/stick");
     EXPECT_EQ(Rows(form_->nameList()->model()), (QStringList{"photo1.jpg", "photo2.jpg"}));
     form_->AddToRenlist(true);
@@ -203,7 +206,7 @@ TEST_F(LiveMountsTest, VolumePulledOutDuringARunIsTakenUpWhenTheRunEnds) {
         Touch("stick/" + std::string(name));
     }
     ASSERT_TRUE(WaitUntil([&] { return Lists(root_ + "/stick"); }));
-    ChooseDrive(root_ + "/stick");
+    ASSERT_NO_FATAL_FAILURE(ChooseDrive(root_ + "/stick"));
     form_->AddToRenlist(true);
     ASSERT_EQ(form_->renFiles()->model()->rowCount(), 3);
 

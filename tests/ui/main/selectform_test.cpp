@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "backgroundpicture.h"
+#include "confinedfilesystem.h"
 #include "footerlabel.h"
 #include "helptext.h"
 #include "posixfilesystem.h"
@@ -135,6 +136,7 @@ class SelectFormTest : public testing::Test {
 
     SelectFormServices Services() {
         SelectFormServices services;
+        fs_.Confine(dir_.path().toStdString());
         services.fileSystem = &fs_;
         services.messageBox = &box_;
         services.volumes = std::vector<Volume>{{"/", "rootdev", "ext4"}};
@@ -158,7 +160,8 @@ class SelectFormTest : public testing::Test {
     }
 
     QTemporaryDir dir_;
-    PosixFileSystem fs_;
+    PosixFileSystem realFs_;
+    test::ConfinedFileSystem fs_{realFs_};
     WatchingBox box_;
     SelectForm* form_ = nullptr;
     QPointer<SelectForm> alive_;  // null once the window has deleted itself
