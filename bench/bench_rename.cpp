@@ -87,6 +87,7 @@ void BM_RawRenameLoop(benchmark::State& state) {
 BENCHMARK(BM_RawRenameLoop)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
@@ -111,6 +112,7 @@ void BM_RenameRun(benchmark::State& state) {
 BENCHMARK(BM_RenameRun)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

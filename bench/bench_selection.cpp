@@ -3,6 +3,9 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <malloc.h>
+#include <string.h>
+
 #include <QApplication>
 #include <QItemSelection>
 #include <QItemSelectionModel>
@@ -27,17 +30,6 @@ class SilentBox : public MessageBox {
     void Warn(std::string_view, std::string_view) override {}
 };
 
-// The models need an application object; benchmark_main gives no place to create it but here.
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "korvan_bench";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static QApplication application(argc, argv);
-    }
-}
-
 std::size_t Count(const benchmark::State& state) {
     return static_cast<std::size_t>(state.range(0));
 }
@@ -51,18 +43,24 @@ void Attach(QListView& view, QAbstractItemModel* model, QItemSelectionModel* sel
     }
 }
 
-// What the directory reading cannot do without: readdir and the natural sort.
+// The names of a directory by a bare readdir loop, "." and ".." left out.
+std::vector<std::string> ReadNames(const std::string& path) {
+    std::vector<std::string> names;
+    DIR* stream = ::opendir(path.c_str());
+    while (const dirent* entry = ::readdir(stream)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(stream);
+    return names;
+}
+
+// A bare readdir loop and the natural sort by NaturalLess, one comparison at a time.
 void BM_RawListing(benchmark::State& state) {
     const BenchDir dir(NumberedNames(Count(state)));
     for (auto _ : state) {
-        std::vector<std::string> names;
-        DIR* stream = ::opendir(dir.path().c_str());
-        while (const dirent* entry = ::readdir(stream)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-                names.emplace_back(entry->d_name);
-            }
-        }
-        ::closedir(stream);
+        std::vector<std::string> names = ReadNames(dir.path());
         std::sort(names.begin(), names.end(), NaturalLess());
         benchmark::DoNotOptimize(names.data());
     }
@@ -83,9 +81,23 @@ void BM_FilterNames(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterNames)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The reference for reading a directory: a bare readdir loop and glibc's plain version sort,
+// on the same mixed names as BM_ReadDirectory.
+void BM_VersionSortListing(benchmark::State& state) {
+    const BenchDir dir(MixedNames(Count(state)));
+    for (auto _ : state) {
+        std::vector<std::string> names = ReadNames(dir.path());
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            return ::strverscmp(a.c_str(), b.c_str()) < 0;
+        });
+        benchmark::DoNotOptimize(names.data());
+    }
+}
+BENCHMARK(BM_VersionSortListing)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The file list read and shown, as Dir1_Change does it.
 void BM_ReadDirectory(benchmark::State& state) {
-    EnsureApplication();
-    const BenchDir dir(NumberedNames(Count(state)));
+    const BenchDir dir(MixedNames(Count(state)));
     SilentBox box;
     SourceBrowser browser({{"/", "", ""}}, dir.path(), box);
     QListView view;
@@ -97,7 +109,7 @@ void BM_ReadDirectory(benchmark::State& state) {
         state.SkipWithError("the listing is incomplete");
     }
 }
-BENCHMARK(BM_ReadDirectory)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDirectory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Every entry a symbolic link: each costs the reading one more stat to learn whether it leads
 // to a directory.
@@ -127,7 +139,6 @@ BENCHMARK(BM_ReadDirectoryOfLinks)->Arg(100000)->Unit(benchmark::kMillisecond);
 class Lists {
   public:
     explicit Lists(std::size_t files) {
-        EnsureApplication();
         nameList_.setNames(NumberedNames(files));
         Attach(nameView_, &nameList_, &nameSelection_);
         Attach(renFilesView_, list_.renFilesModel(), list_.renFilesSelection());
@@ -158,7 +169,7 @@ void BM_AddAllToRenlist(benchmark::State& state) {
         lists.list().AddToRenlist(true);
     }
 }
-BENCHMARK(BM_AddAllToRenlist)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddAllToRenlist)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_EraseAllFromRenlist(benchmark::State& state) {
     Lists lists(Count(state));
@@ -169,7 +180,7 @@ void BM_EraseAllFromRenlist(benchmark::State& state) {
         lists.list().EraseFromRenlist(true);
     }
 }
-BENCHMARK(BM_EraseAllFromRenlist)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EraseAllFromRenlist)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // 1,000 rows scattered over the file list, added to a rename list that holds the 100,000
 // others.
@@ -208,6 +219,52 @@ void BM_AddSelectedToFullRenlist(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddSelectedToFullRenlist)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What the window holds for a directory of N files: the file list read from disk, every file
+// added to the rename list and its number column, each on its view. bytes_per_file is the heap
+// that adds per file; names_bytes_per_file the heap the same names take read once into a
+// std::vector<std::string> by a bare readdir loop.
+void BM_WindowMemory(benchmark::State& state) {
+    const std::size_t count = Count(state);
+    const BenchDir dir(MixedNames(count));
+    SilentBox box;
+    std::size_t windowBytes = 0;
+    std::size_t namesBytes = 0;
+    for (auto _ : state) {
+        ::malloc_trim(0);
+        std::size_t before = HeapInUse();
+        {
+            const std::vector<std::string> names = ReadNames(dir.path());
+            namesBytes = HeapInUse() - before;
+            benchmark::DoNotOptimize(names.data());
+        }
+        ::malloc_trim(0);
+        before = HeapInUse();
+        {
+            SourceBrowser browser({{"/", "", ""}}, dir.path(), box);
+            RenameList list(*browser.nameListModel(), *browser.nameListSelection(), box);
+            list.setNumberTexts([] { return QString("0001"); }, [] { return QString("1"); });
+            QListView nameView;
+            QListView renFilesView;
+            QListView list1View;
+            Attach(nameView, browser.nameListModel(), browser.nameListSelection());
+            Attach(renFilesView, list.renFilesModel(), list.renFilesSelection());
+            Attach(list1View, list.list1Model(), nullptr);
+            list.AddToRenlist(true);
+            windowBytes = HeapInUse() - before;
+            if (list.entries().size() != count ||
+                list.list1Model()->rowCount() != static_cast<int>(count)) {
+                state.SkipWithError("the lists are incomplete");
+                break;
+            }
+        }
+    }
+    state.counters["bytes_per_file"] =
+        static_cast<double>(windowBytes) / static_cast<double>(count);
+    state.counters["names_bytes_per_file"] =
+        static_cast<double>(namesBytes) / static_cast<double>(count);
+}
+BENCHMARK(BM_WindowMemory)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvan::bench

@@ -24,4 +24,12 @@ class BenchDir {
 // "file000000.dat", "file000001.dat", ...: names in the order the file list would show them.
 std::vector<std::string> NumberedNames(std::size_t count);
 
+// `count` different names as a camera card, downloads and documents mix them: camera numbers
+// with leading zeros, words and numbers in mixed case, dates, versions and some non-ASCII, in
+// no particular order.
+std::vector<std::string> MixedNames(std::size_t count);
+
+// The heap the process holds now (in use in the arenas and mapped), in bytes.
+std::size_t HeapInUse();
+
 }  // namespace korvan::bench

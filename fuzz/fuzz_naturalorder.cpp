@@ -1,6 +1,6 @@
 // The natural order of the file lists on names taken from the input: a strict weak order whose
-// only equivalent names are identical ones, runs of digits compared by value however long, and
-// std::sort over it stays in bounds and sorts.
+// only equivalent names are identical ones, runs of digits compared by value however long,
+// std::sort over it stays in bounds and sorts, and the sort keys give the same order.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +51,9 @@ void CheckPairs(const std::vector<std::string_view>& names) {
             const int ab = NaturalCompare(a, b);
             Require(Sign(ab) == -Sign(NaturalCompare(b, a)), "not antisymmetric", a, b);
             Require((ab == 0) == (a == b), "different names compare equal", a, b);
+            const int byKey = korvan::NaturalSortKey(a).compare(korvan::NaturalSortKey(b));
+            const int keyed = byKey != 0 ? byKey : a.compare(b);
+            Require(Sign(keyed) == Sign(ab), "the sort keys order a pair otherwise", a, b);
         }
     }
     const std::size_t n = std::min(names.size(), MaxTriples);
@@ -111,6 +114,9 @@ void CheckSort(const std::vector<std::string_view>& names) {
         Require(!korvan::NaturalLess()(sorted[i], sorted[i - 1]), "std::sort left names unsorted",
                 sorted[i - 1], sorted[i]);
     }
+    std::vector<std::string> keyed = items;
+    korvan::SortNaturally(keyed);
+    Require(keyed == sorted, "sorting by keys gives another order", "");
     std::sort(items.begin(), items.end());
     std::sort(sorted.begin(), sorted.end());
     Require(items == sorted, "std::sort lost or duplicated a name", "");

@@ -1,7 +1,9 @@
 #pragma once
 // The order of the file and directory lists: the same under every locale.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvan {
 
@@ -17,5 +19,15 @@ struct NaturalLess {
         return NaturalCompare(a, b) < 0;
     }
 };
+
+// The first level of NaturalCompare as a byte string: for any names a and b, comparing
+// NaturalSortKey(a) with NaturalSortKey(b) bytewise (as unsigned char) gives the sign of
+// NaturalCompare(a, b) whenever that is decided before the tie on the names' own bytes. Each
+// digit run is written as '0', its length without leading zeros and those digits; every other
+// character as its folded value in an order-keeping variable-length form.
+std::string NaturalSortKey(std::string_view name);
+
+// Sorts by NaturalLess, folding each name once instead of in every comparison.
+void SortNaturally(std::vector<std::string>& names);
 
 }  // namespace korvan

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "naming.h"
 #include "pointershape.h"
@@ -42,7 +44,47 @@ RenameList::RenameList(const NameListModel& nameList, const QItemSelectionModel&
       nameList_(nameList),
       nameSelection_(nameSelection),
       box_(box),
-      renFilesSelection_(&renFiles_) {}
+      renFilesSelection_(&renFiles_) {
+    // Any change of the file list's rows leaves the row marks pointing at other names.
+    const auto forget = [this] { rowsKnown_ = false; };
+    connect(&nameList_, &QAbstractItemModel::modelReset, this, forget);
+    connect(&nameList_, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(&nameList_, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(&nameList_, &QAbstractItemModel::rowsMoved, this, forget);
+    connect(&nameList_, &QAbstractItemModel::layoutChanged, this, forget);
+}
+
+void RenameList::KnowRows() const {
+    if (rowsKnown_) {
+        return;
+    }
+    const std::size_t files = nameList_.size();
+    listed_.assign(files, false);
+    sourceRows_.assign(renFiles_.size(), NoRow);
+    if (!renFiles_.empty()) {
+        // The file list was read again under a rename list: find its names there by name.
+        std::unordered_map<std::string_view, std::size_t> entries;
+        entries.reserve(renFiles_.size());
+        for (std::size_t i = 0; i < renFiles_.size(); ++i) {
+            entries.emplace(renFiles_.name(i), i);
+        }
+        for (std::size_t row = 0; row < files; ++row) {
+            const auto found = entries.find(nameList_.name(row));
+            if (found != entries.end()) {
+                listed_[row] = true;
+                sourceRows_[found->second] = row;
+            }
+        }
+    }
+    rowsKnown_ = true;
+}
+
+void RenameList::ForgetAllEntries() {
+    renFiles_.clear();
+    sourceRows_.clear();
+    listed_.assign(nameList_.size(), false);
+    rowsKnown_ = true;
+}
 
 void RenameList::setNumberTexts(std::function<QString()> startText,
                                 std::function<QString()> incrementText) {
@@ -59,11 +101,14 @@ std::string RenameList::IncrementText() const {
 }
 
 void RenameList::AppendRows(const std::vector<std::size_t>& rows) {
+    KnowRows();
     std::vector<std::string> added;
+    added.reserve(rows.size());
     for (const std::size_t row : rows) {
-        const std::string& name = nameList_.name(row);
-        if (present_.insert(name).second) {
-            added.push_back(name);
+        if (!listed_[row]) {
+            listed_[row] = true;
+            added.push_back(nameList_.name(row));
+            sourceRows_.push_back(row);
         }
     }
     renFiles_.appendNames(std::move(added));
@@ -83,7 +128,6 @@ void RenameList::AddToRenlist(bool ShiftDown) {
     }
     if (!rows.empty()) {
         // Every row handed over redraws the numbers, even one already in the list.
-        present_.reserve(present_.size() + rows.size());
         AppendRows(rows);
         RedrawNumbers();
     }
@@ -100,30 +144,37 @@ void RenameList::EraseFromRenlist(bool ShiftDown) {
     const std::size_t count = renFiles_.size();
     if (ShiftDown) {
         if (count > 0) {
-            renFiles_.clear();
-            present_.clear();
+            ForgetAllEntries();
             RedrawNumbers();
         }
     } else {
         const std::vector<std::size_t> rows = SelectedRows(renFilesSelection_, count);
         if (!rows.empty()) {
+            KnowRows();
             for (const std::size_t row : rows) {
-                present_.erase(renFiles_.name(row));
+                if (sourceRows_[row] != NoRow) {
+                    listed_[sourceRows_[row]] = false;
+                }
             }
             if (rows.back() - rows.front() + 1 == rows.size()) {
+                const auto first = sourceRows_.begin() + static_cast<std::ptrdiff_t>(rows.front());
+                sourceRows_.erase(first, first + static_cast<std::ptrdiff_t>(rows.size()));
                 renFiles_.removeNames(rows.front(), rows.size());
             } else {
                 // Scattered rows: one reset instead of a removal per run of rows.
                 std::vector<std::string> kept;
                 kept.reserve(count - rows.size());
                 std::size_t next = 0;
+                std::size_t keptSources = 0;
                 for (std::size_t i = 0; i < count; ++i) {
                     if (next < rows.size() && rows[next] == i) {
                         ++next;
                     } else {
                         kept.push_back(renFiles_.name(i));
+                        sourceRows_[keptSources++] = sourceRows_[i];
                     }
                 }
+                sourceRows_.resize(keptSources);
                 renFiles_.setNames(std::move(kept));
             }
             RedrawNumbers();
@@ -146,7 +197,8 @@ bool RenameList::ExistentOnList2(int a) const {
     if (a < 0 || static_cast<std::size_t>(a) >= nameList_.size()) {
         return false;
     }
-    return present_.contains(nameList_.name(static_cast<std::size_t>(a)));
+    KnowRows();
+    return listed_[static_cast<std::size_t>(a)];
 }
 
 void RenameList::RedrawNumbers() {
@@ -158,8 +210,7 @@ std::int64_t RenameList::Confere() const {
 }
 
 void RenameList::Clear() {
-    renFiles_.clear();
-    present_.clear();
+    ForgetAllEntries();
     list1_.clear();
 }
 

@@ -8,10 +8,11 @@
 #include <QItemSelectionModel>
 #include <QObject>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "messagebox.h"
@@ -72,6 +73,11 @@ class RenameList : public QObject {
     std::string StartText() const;
     std::string IncrementText() const;
     void AppendRows(const std::vector<std::size_t>& rows);
+    // Makes listed_ and sourceRows_ match the file list's rows again after it changed.
+    void KnowRows() const;
+    void ForgetAllEntries();
+
+    static constexpr std::size_t NoRow = std::numeric_limits<std::size_t>::max();
 
     const NameListModel& nameList_;
     const QItemSelectionModel& nameSelection_;
@@ -79,7 +85,13 @@ class RenameList : public QObject {
     NameListModel renFiles_;
     QItemSelectionModel renFilesSelection_;
     NumberListModel list1_;
-    std::unordered_set<std::string> present_;  // the names of renFiles_, for duplicate lookup
+    // Duplicates are found by file-list row rather than by hashing names: listed_[row] tells
+    // whether that row's name is in renFiles_, sourceRows_[i] is the file-list row of entry i
+    // (NoRow when the file list no longer holds it). Both are rebuilt by name, once, when the
+    // file list has changed since (rowsKnown_ false).
+    mutable std::vector<bool> listed_;
+    mutable std::vector<std::size_t> sourceRows_;
+    mutable bool rowsKnown_ = false;
     std::function<QString()> startText_;
     std::function<QString()> incrementText_;
     QWidget* pointerWindow_ = nullptr;

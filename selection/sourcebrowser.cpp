@@ -1,6 +1,5 @@
 #include "sourcebrowser.h"
 
-#include <algorithm>
 #include <cerrno>
 
 #include "diskerror.h"
@@ -51,7 +50,7 @@ std::vector<std::string> Subdirectories(std::vector<DirectoryEntry>& entries) {
             names.push_back(entry.name);
         }
     }
-    std::sort(names.begin(), names.end(), NaturalLess());
+    SortNaturally(names);
     return names;
 }
 
@@ -135,7 +134,7 @@ void SourceBrowser::ShowFiles(const std::string& path, std::vector<DirectoryEntr
             names.push_back(std::move(entry.name));
         }
     }
-    std::sort(names.begin(), names.end(), NaturalLess());
+    SortNaturally(names);
     nameList_.setNames(std::move(names));
     nameListPath_ = path;
 }

@@ -118,5 +118,107 @@ TEST(NaturalOrder, SortsAListing) {
     EXPECT_EQ(names, expected);
 }
 
+// Names glued from pieces where the two orders could part: case pairs, characters that fold to
+// ASCII letters (KELVIN SIGN to "k", LONG S to "s"), characters whose folded value needs two,
+// three or four bytes (Tibetan and CJK among them), bytes that are not UTF-8 (a lone continuation
+// byte, a truncated lead, an overlong form, a surrogate, a value past U+10FFFF), a NUL, the bytes
+// on either side of the digits, and digit runs with leading zeros, of every width up to one past
+// 255 digits.
+std::vector<std::string> HardNames(std::size_t count, unsigned seed) {
+    static const std::vector<std::string> pieces = {"a",
+                                                    "A",
+                                                    "k",
+                                                    "K",
+                                                    "\xe2\x84\xaa",
+                                                    "s",
+                                                    "S",
+                                                    "\xc5\xbf",
+                                                    "\xc3\xa9",
+                                                    "\xc3\x89",
+                                                    "\xce\xa3",
+                                                    "\xcf\x83",
+                                                    "\xcf\x82",
+                                                    "\xc3\x9f",
+                                                    "\xe1\xba\x9e",
+                                                    "\xe0\xbd\x80",
+                                                    "\xe4\xb8\x80",
+                                                    "\xf0\x9f\x93\xb7",
+                                                    "\x80",
+                                                    "\xc3",
+                                                    "\xc0\xaf",
+                                                    "\xed\xa0\x80",
+                                                    "\xf4\x90\x80\x80",
+                                                    "\xff",
+                                                    std::string(1, '\0'),
+                                                    "/",
+                                                    ":",
+                                                    ".",
+                                                    " ",
+                                                    "_",
+                                                    "0",
+                                                    "00",
+                                                    "1",
+                                                    "01",
+                                                    "9",
+                                                    "10",
+                                                    "007",
+                                                    "99",
+                                                    std::string(254, '9'),
+                                                    std::string(255, '9'),
+                                                    "1" + std::string(255, '0'),
+                                                    std::string(300, '0') + "5"};
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> length(0, 5);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string name;
+        for (std::size_t n = length(random); n > 0; --n) {
+            name += pieces[pick(random)];
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+// The sort of the listings folds every name once into a key; the key and then the bytes must
+// order every pair as NaturalCompare does.
+TEST(NaturalOrder, SortKeysOrderEveryPairAsTheComparison) {
+    std::vector<std::string> names = HardNames(400, 7);
+    const std::vector<std::string> random = RandomNames(200);
+    names.insert(names.end(), random.begin(), random.end());
+    std::vector<std::string> keys;
+    for (const std::string& name : names) {
+        keys.push_back(NaturalSortKey(name));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        for (std::size_t j = 0; j < names.size(); ++j) {
+            const int byKey = Sign(keys[i].compare(keys[j]));
+            const int expected = Sign(NaturalCompare(names[i], names[j]));
+            const int got = byKey != 0 ? byKey : Sign(names[i].compare(names[j]));
+            ASSERT_EQ(got, expected)
+                << testing::PrintToString(names[i]) << " / " << testing::PrintToString(names[j]);
+        }
+    }
+}
+
+TEST(NaturalOrder, SortNaturallyGivesTheComparisonsOrder) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::vector<std::string> names = HardNames(3000, seed);
+        names.push_back(names.front());  // a name twice
+        std::vector<std::string> expected = names;
+        std::sort(expected.begin(), expected.end(), NaturalLess());
+        SortNaturally(names);
+        ASSERT_EQ(names, expected) << "seed " << seed;
+    }
+    std::vector<std::string> none;
+    SortNaturally(none);
+    EXPECT_TRUE(none.empty());
+}
+
 }  // namespace
 }  // namespace korvan

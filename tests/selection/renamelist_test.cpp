@@ -132,6 +132,31 @@ TEST_F(RenameListTest, DuplicatesAreRefused) {
     EXPECT_FALSE(list_.ExistentOnList2(7));
 }
 
+// The file list read again under a filled rename list: its rows now hold other names, one entry
+// is gone from it, and duplicates are still told by name.
+TEST_F(RenameListTest, DuplicatesAreFoundByNameAfterTheFileListChanges) {
+    ShowFiles({"a", "b", "c"});
+    Select(nameSelection_, {1, 2});
+    list_.AddToRenlist(false);
+    ShowFiles({"x", "c", "a", "y"});
+    EXPECT_TRUE(list_.ExistentOnList2(1));
+    EXPECT_FALSE(list_.ExistentOnList2(2));
+    list_.AddToRenlist(true);
+    EXPECT_EQ(list_.entries(), (Names{"b", "c", "x", "a", "y"}));
+    Select(*list_.renFilesSelection(), {0, 1, 3});  // "b" is in no row of the file list now
+    list_.EraseFromRenlist(false);
+    EXPECT_EQ(list_.entries(), (Names{"x", "y"}));
+    EXPECT_TRUE(list_.ExistentOnList2(0));
+    EXPECT_FALSE(list_.ExistentOnList2(1));
+    list_.AddIt(1);
+    list_.AddIt(3);
+    EXPECT_EQ(list_.entries(), (Names{"x", "y", "c"}));
+    Select(*list_.renFilesSelection(), {0});
+    list_.EraseFromRenlist(false);
+    EXPECT_FALSE(list_.ExistentOnList2(0));
+    EXPECT_TRUE(list_.ExistentOnList2(3));
+}
+
 TEST_F(RenameListTest, NamesThatDisplayAlikeAreTwoEntries) {
     // Both show as "caf" and a replacement character; only the bytes tell them apart.
     ShowFiles({"caf\xe9", "caf\xff"});
