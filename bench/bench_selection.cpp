@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -32,6 +33,12 @@ class SilentBox : public MessageBox {
 
 std::size_t Count(const benchmark::State& state) {
     return static_cast<std::size_t>(state.range(0));
+}
+
+// Lets shown views lay out and paint what the last operation changed, as the window's event
+// loop would before the user sees it.
+void Settle() {
+    QCoreApplication::processEvents();
 }
 
 // A list view as the window has it, so that the views' share of the work is measured too.
@@ -102,8 +109,11 @@ void BM_ReadDirectory(benchmark::State& state) {
     SourceBrowser browser({{"/", "", ""}}, dir.path(), box);
     QListView view;
     Attach(view, browser.nameListModel(), browser.nameListSelection());
+    view.show();
+    Settle();
     for (auto _ : state) {
         browser.ReadDirectory();
+        Settle();
     }
     if (browser.nameListModel()->size() != Count(state)) {
         state.SkipWithError("the listing is incomplete");
@@ -114,7 +124,6 @@ BENCHMARK(BM_ReadDirectory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillise
 // Every entry a symbolic link: each costs the reading one more stat to learn whether it leads
 // to a directory.
 void BM_ReadDirectoryOfLinks(benchmark::State& state) {
-    EnsureApplication();
     const BenchDir dir({"target.dat"});
     for (const std::string& name : NumberedNames(Count(state))) {
         if (::symlink("target.dat", (dir.path() + "/" + name).c_str()) != 0) {
@@ -126,8 +135,11 @@ void BM_ReadDirectoryOfLinks(benchmark::State& state) {
     SourceBrowser browser({{"/", "", ""}}, dir.path(), box);
     QListView view;
     Attach(view, browser.nameListModel(), browser.nameListSelection());
+    view.show();
+    Settle();
     for (auto _ : state) {
         browser.ReadDirectory();
+        Settle();
     }
     if (browser.nameListModel()->size() != Count(state) + 1) {
         state.SkipWithError("the listing is incomplete");
@@ -135,15 +147,24 @@ void BM_ReadDirectoryOfLinks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDirectoryOfLinks)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The file list, the rename list and its number column on their views.
+// The file list, the rename list and its number column on their views, shown in one window.
 class Lists {
   public:
     explicit Lists(std::size_t files) {
-        nameList_.setNames(NumberedNames(files));
+        std::vector<std::string> names = MixedNames(files);
+        SortNaturally(names);
+        nameList_.setNames(std::move(names));
+        auto* layout = new QHBoxLayout(&window_);
+        for (QListView* view : {&nameView_, &renFilesView_, &list1View_}) {
+            layout->addWidget(view);
+        }
         Attach(nameView_, &nameList_, &nameSelection_);
         Attach(renFilesView_, list_.renFilesModel(), list_.renFilesSelection());
         Attach(list1View_, list_.list1Model(), nullptr);
         list_.setNumberTexts([] { return QString("0001"); }, [] { return QString("0001"); });
+        window_.resize(900, 600);
+        window_.show();
+        Settle();
     }
 
     RenameList& list() { return list_; }
@@ -155,6 +176,7 @@ class Lists {
     NameListModel nameList_;
     QItemSelectionModel nameSelection_{&nameList_};
     RenameList list_{nameList_, nameSelection_, box_};
+    QWidget window_;
     QListView nameView_;
     QListView renFilesView_;
     QListView list1View_;
@@ -165,8 +187,10 @@ void BM_AddAllToRenlist(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         lists.list().Clear();
+        Settle();
         state.ResumeTiming();
         lists.list().AddToRenlist(true);
+        Settle();
     }
 }
 BENCHMARK(BM_AddAllToRenlist)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -176,8 +200,10 @@ void BM_EraseAllFromRenlist(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         lists.list().AddToRenlist(true);
+        Settle();
         state.ResumeTiming();
         lists.list().EraseFromRenlist(true);
+        Settle();
     }
 }
 BENCHMARK(BM_EraseAllFromRenlist)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
