@@ -285,9 +285,11 @@ TEST_F(SourceBrowserTest, TheVolumeAlreadyShownIsReadAgainWithTheFilter) {
     list.AddToRenlist(true);
     browser.setFilterSource([] { return QString("*.txt"); });
     Touch(work_ + "/new.txt");
+    fs::create_directory(work_ + "/made");
 
     browser.DriveChange(browser.currentDrive());
     EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_GE(Dir1Row(work_ + "/made"), 0);
     EXPECT_EQ(Files(), (Names{"a.txt", "b.TXT", "new.txt"}));
     EXPECT_TRUE(list.entries().empty());
     EXPECT_TRUE(box_.shown.empty());

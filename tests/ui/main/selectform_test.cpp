@@ -1118,6 +1118,19 @@ TEST_F(SelectFormTest, AnElidedNameInTheRenameListIsWholeInItsTooltip) {
         QApplication::sendEvent(files->viewport(), &help);
         EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.tooltip);
     }
+
+    // Pointing from the long name on to one that fits takes the long name's tooltip away.
+    const auto pointAt = [&](const QString& name) {
+        const QPoint at =
+            files->visualRect(files->model()->index(static_cast<int>(Rows(files).indexOf(name)), 0))
+                .center();
+        QHelpEvent help(QEvent::ToolTip, at, files->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(files->viewport(), &help);
+    };
+    pointAt(longName);
+    ASSERT_TRUE(QToolTip::isVisible());
+    pointAt(QStringLiteral("a.txt"));
+    EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
     QToolTip::hideText();
 }
 
