@@ -22,6 +22,7 @@ TEST(QuotedName, SpellsOutWhatWouldBreakAMessage) {
         {"cr\r", R"("cr\r")"},
         {std::string("nul\0esc\x1b\x7f", 9), R"("nul\x00esc\x1B\x7F")"},
         {"caf\xc3\xa9 \xff", "\"caf\xc3\xa9 \xff\""},  // other bytes stay as they are
+        {"lone \x80", "\"lone \x80\""},
         // An override would draw "photo<RLO>gnp.exe" as "photoexe.png".
         {"photo\xe2\x80\xaegnp.exe", R"("photo\u202Egnp.exe")"},
         {"isolate\xe2\x81\xa6x\xe2\x81\xa9 marks\xe2\x80\x8e\xe2\x80\x8f",

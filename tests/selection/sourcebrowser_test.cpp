@@ -308,6 +308,19 @@ TEST_F(SourceBrowserTest, NoDriveIsCurrentOutsideEveryVolume) {
     EXPECT_EQ(drive.back().front().toInt(), -1);
 }
 
+TEST_F(SourceBrowserTest, TheShownVolumeGoneWithNoVolumeLeftUnderItGoesToTheRoot) {
+    volumes_ = {{vol_, "/dev/vol", "ext4"}};
+    SourceBrowser& browser = Browser();
+    browser.DriveChange(0);
+    ASSERT_EQ(browser.dir1Path(), vol_);
+    browser.VolumesChanged({});
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDiskNotReady));
+    EXPECT_EQ(browser.dir1Path(), "/");
+    EXPECT_EQ(browser.directoryPath(), "/");
+    EXPECT_EQ(browser.currentDrive(), -1);
+}
+
 TEST_F(SourceBrowserTest, MissingVolumeWarnsOnceAndPutsDrive1Back) {
     SourceBrowser& browser = Browser();
     NameListModel& names = *browser.nameListModel();

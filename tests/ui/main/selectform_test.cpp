@@ -1131,6 +1131,15 @@ TEST_F(SelectFormTest, AnElidedNameInTheRenameListIsWholeInItsTooltip) {
     ASSERT_TRUE(QToolTip::isVisible());
     pointAt(QStringLiteral("a.txt"));
     EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
+
+    // So does pointing below the last row.
+    pointAt(longName);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QPoint below(4, files->viewport()->height() - 2);
+    ASSERT_FALSE(files->indexAt(below).isValid());
+    QHelpEvent help(QEvent::ToolTip, below, files->viewport()->mapToGlobal(below));
+    QApplication::sendEvent(files->viewport(), &help);
+    EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
     QToolTip::hideText();
 }
 
