@@ -8,12 +8,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include "errnomap.h"
+
 namespace korvan {
 
 namespace {
 
 FsError ListingError(int systemError) {
-    return {ErrorNumberForListing(systemError), systemError, std::strerror(systemError), {}};
+    return {ErrorNumberFor(systemError, FailedCall::Listing),
+            systemError,
+            std::strerror(systemError),
+            {}};
 }
 
 bool IsDotOrDotDot(const char* name) {
@@ -21,26 +26,6 @@ bool IsDotOrDotDot(const char* name) {
 }
 
 }  // namespace
-
-int ErrorNumberForListing(int systemError) {
-    switch (systemError) {
-        case ENOENT:
-        case ENOTDIR:
-            return ErrPathNotFound;
-        case EACCES:
-        case EPERM:
-            return ErrPermissionDenied;
-        case EIO:
-            return ErrDeviceIO;
-        case ENOMEDIUM:
-            return ErrDiskNotReady;
-        case ENXIO:
-        case ENODEV:
-            return ErrDeviceUnavailable;
-        default:
-            return ErrInternal;
-    }
-}
 
 Listing ReadDirectoryEntries(const std::string& path) {
     Listing listing;

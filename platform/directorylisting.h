@@ -21,7 +21,4 @@ struct Listing {
 
 Listing ReadDirectoryEntries(const std::string& path);
 
-// The program's error number for an errno met while reading a directory.
-int ErrorNumberForListing(int systemError);
-
 }  // namespace korvan

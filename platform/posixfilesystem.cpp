@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "errnomap.h"
+
 namespace korvan {
 
 namespace {
@@ -166,7 +168,9 @@ class PosixRenameDirectory : public RenameDirectory {
             struct stat st {};
             sourceExists = calls_.fstatat(fd_, source, &st, AT_SYMLINK_NOFOLLOW) == 0;
         }
-        return Failure(ErrorNumberForRename(error, sourceExists), error);
+        return Failure(
+            ErrorNumberFor(error, sourceExists ? FailedCall::Rename : FailedCall::RenameSourceGone),
+            error);
     }
 
     // A rename that cannot replace: link fails when the target exists. `renameError` is the
@@ -178,13 +182,13 @@ class PosixRenameDirectory : public RenameDirectory {
             // to rename is left, and renameat2's own answer says more.
             const bool cannotLink = error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
             if (cannotLink && renameError != 0) {
-                return Failure(ErrorNumberForRename(renameError, true), renameError);
+                return Failure(ErrorNumberFor(renameError, FailedCall::Rename), renameError);
             }
             return RenameFailure(error, source);
         }
         if (calls_.unlinkat(fd_, source, 0) != 0) {
             const int error = errno;
-            FsError failure = Failure(ErrorNumberForRename(error, true), error);
+            FsError failure = Failure(ErrorNumberFor(error, FailedCall::Rename), error);
             // Leave the file under its old name only, unless another program has taken that
             // name away meanwhile and the new name is the only one the file has left.
             if (!AreOneFile(source, target)) {
@@ -210,50 +214,13 @@ SystemCalls& RealSystemCalls() {
     return calls;
 }
 
-int ErrorNumberForRename(int systemError, bool sourceExists) {
-    switch (systemError) {
-        case EEXIST:
-        case ENOTEMPTY:
-            return ErrFileExists;
-        case ENOENT:
-            return sourceExists ? ErrPathNotFound : ErrFileNotFound;
-        case ENOTDIR:
-            return ErrPathNotFound;
-        case ENAMETOOLONG:
-        case EINVAL:
-            return ErrBadFileName;
-        case EBUSY:  // a mount point, or a file the system holds in use
-            return ErrFileAlreadyOpen;
-        case EISDIR:  // the name is a directory where the call needs a file
-            return ErrBadFileMode;
-        case ENOSPC:
-        case EDQUOT:
-            return ErrDiskFull;
-        case EIO:
-            return ErrDeviceIO;
-        case ENXIO:
-        case ENODEV:
-            return ErrDeviceUnavailable;
-        case ENOMEDIUM:
-            return ErrDiskNotReady;
-        case EROFS:
-        case EACCES:
-        case EPERM:
-            return ErrPermissionDenied;
-        case EXDEV:
-            return ErrRenameAcrossDisks;
-        default:
-            return ErrInternal;
-    }
-}
-
 PosixFileSystem::PosixFileSystem(SystemCalls& calls) : calls_(calls) {}
 
 OpenedDirectory PosixFileSystem::OpenForRename(const std::string& path) {
     const int fd = calls_.open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        return {nullptr, Failure(ErrorNumberForRename(error, true), error)};
+        return {nullptr, Failure(ErrorNumberFor(error, FailedCall::Rename), error)};
     }
     return {std::make_unique<PosixRenameDirectory>(calls_, fd), {}};
 }

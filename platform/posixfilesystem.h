@@ -25,10 +25,6 @@ class SystemCalls {
 // The real calls.
 SystemCalls& RealSystemCalls();
 
-// Maps the errno of a failed rename onto the program's error numbers. `sourceExists` tells an
-// ENOENT for a missing source from one for a missing target directory.
-int ErrorNumberForRename(int systemError, bool sourceExists);
-
 class PosixFileSystem : public FileSystem {
   public:
     explicit PosixFileSystem(SystemCalls& calls = RealSystemCalls());

@@ -90,22 +90,5 @@ TEST(DirectoryListingTest, UnreadablePathsFailWithPathNotFound) {
     }
 }
 
-// Root cannot be refused a directory or meet a failing device here.
-TEST(DirectoryListingTest, ErrorNumbersOfOtherFailures) {
-    const std::pair<int, int> cases[] = {
-        {EACCES, ErrPermissionDenied},
-        {EPERM, ErrPermissionDenied},
-        {EIO, ErrDeviceIO},
-        {ENOMEDIUM, ErrDiskNotReady},
-        {ENXIO, ErrDeviceUnavailable},
-        {ENODEV, ErrDeviceUnavailable},
-        {EMFILE, ErrInternal},
-        {ENOMEM, ErrInternal},
-    };
-    for (const auto& [systemError, number] : cases) {
-        EXPECT_EQ(ErrorNumberForListing(systemError), number) << std::strerror(systemError);
-    }
-}
-
 }  // namespace
 }  // namespace korvan
