@@ -50,7 +50,8 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
         outcome.reason = error.reason;
         outcome.failedNamesNow = error.namesNow;
         const std::int16_t result = ReportDiskError(outcome.errNumber, box);
-        outcome.passedOn = result == 2 || result == 3;
+        // The routine returns 0 or 3; 1 and 2 would be buttons its box does not offer.
+        outcome.passedOn = result == 3;
         // A passed-on failure is reported by the caller, whereabouts included.
         if (!outcome.passedOn && !outcome.failedNamesNow.empty()) {
             box.Warn(RenameFailedTitle, FailedFileWhereabouts(outcome));

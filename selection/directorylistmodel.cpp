@@ -41,10 +41,6 @@ QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
                                                                 : QStyle::SP_DirClosedIcon);
         case NameRole:
             return QString::fromUtf8(row.label.data(), static_cast<qsizetype>(row.label.size()));
-        case PathBytesRole:
-            return QByteArray(row.path.data(), static_cast<qsizetype>(row.path.size()));
-        case DepthRole:
-            return row.depth;
         default:
             return {};
     }

@@ -10,14 +10,12 @@ namespace korvan {
 
 // Rows: "/" and each ancestor down to the current directory, indented by depth with an open
 // folder icon, then the current directory's subdirectories one level deeper with a closed
-// folder icon. Every row knows its full path (PathBytesRole, or path()).
+// folder icon. Every row knows its full path (path()).
 class DirectoryListModel : public QAbstractListModel {
     Q_OBJECT
 
   public:
-    static constexpr int PathBytesRole = Qt::UserRole + 1;
-    static constexpr int DepthRole = Qt::UserRole + 2;
-    static constexpr int NameRole = Qt::UserRole + 3;  // the row's name without the indentation
+    static constexpr int NameRole = Qt::UserRole + 1;  // the row's name without the indentation
 
     explicit DirectoryListModel(QObject* parent = nullptr);
 

@@ -164,7 +164,6 @@ TEST(DirectoryListModel, ShowsAncestorsThenSubdirectories) {
     EXPECT_EQ(model.path(0), "/");
     EXPECT_EQ(model.path(1), "/home");
     EXPECT_EQ(model.path(4), "/home/ana/m\xfasica");
-    EXPECT_EQ(model.data(model.index(3, 0), DirectoryListModel::DepthRole).toInt(), 3);
     const QIcon open = qvariant_cast<QIcon>(model.data(model.index(2, 0), Qt::DecorationRole));
     const QIcon closed = qvariant_cast<QIcon>(model.data(model.index(3, 0), Qt::DecorationRole));
     EXPECT_FALSE(open.isNull());

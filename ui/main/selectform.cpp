@@ -21,7 +21,6 @@
 #include "footerlabel.h"
 #include "helptext.h"
 #include "mounttablewatcher.h"
-#include "naming.h"
 #include "pointershape.h"
 #include "posixfilesystem.h"
 #include "programicon.h"
@@ -452,10 +451,6 @@ void SelectForm::IncrementError() {
     korvan::IncrementError(messageBox_);
 }
 
-std::string SelectForm::ExtractExtension(std::string_view Value) const {
-    return korvan::ExtractExtension(Value);
-}
-
 void SelectForm::ReadDirectory() {
     const PointerShape wait(this, Qt::WaitCursor);
     browser_.ReadDirectory();
@@ -489,23 +484,6 @@ void SelectForm::MountTableChanged() {
 
 void SelectForm::ImprimaRodape(int Index) {
     Rodape_->ShowText(QString::fromLatin1(HelpText(Index)));
-}
-
-void SelectForm::RedrawNumbers() {
-    renameList_.RedrawNumbers();
-}
-
-bool SelectForm::ExistentOnList2(int a) const {
-    return renameList_.ExistentOnList2(a);
-}
-
-void SelectForm::AddIt(int a) {
-    renameList_.AddIt(a);
-}
-
-void SelectForm::Dir1_Change() {
-    const PointerShape wait(this, Qt::WaitCursor);
-    browser_.Dir1_Change();
 }
 
 QString SelectForm::incrementText() const {

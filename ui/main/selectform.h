@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "filesystem.h"
@@ -68,16 +67,11 @@ class SelectForm : public QWidget, public RenameHost {
     void AddToRenlist(bool ShiftDown);
     void EraseFromRenlist(bool ShiftDown);
     void IncrementError() override;
-    std::string ExtractExtension(std::string_view Value) const;
     void ReadDirectory() override;
     // Renames the rename list in NameList's directory with the boxes' prefix, start and
     // increment and the given extension rule.
     RenameOutcome RenameIt(const std::string& extensionRule, RenameProgress* progress) override;
     void ImprimaRodape(int Index);
-    void RedrawNumbers();
-    bool ExistentOnList2(int a) const;
-    void AddIt(int a);
-    void Dir1_Change();
 
     // RenameHost
     QWidget* hostWindow() override { return this; }
@@ -103,7 +97,6 @@ class SelectForm : public QWidget, public RenameHost {
     BackgroundPicture* image1() const { return Image1_; }
 
     SourceBrowser& browser() { return browser_; }
-    RenameList& renameList() { return renameList_; }
 
   signals:
     // RENAME clicked, Enter with RENAME enabled, or Alt+R.

@@ -861,7 +861,6 @@ TEST_F(SelectFormTest, NegativeLastNumberWarnsThroughTheInjectedBox) {
     form_->AddToRenlist(false);  // nothing selected: the check still runs
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].title, std::string(IncrementErrorTitle));
-    EXPECT_EQ(form_->ExtractExtension("archive.tar.gz"), "tar.gz");
 }
 
 TEST_F(SelectFormTest, EveryControlTellsAScreenReaderItsPaintedNameAndHelp) {
