@@ -8,14 +8,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <limits>
-#include <string>
 
 #include "alttyping.h"
-#include "naming.h"
-#include "pointershape.h"
-#include "quotedname.h"
-#include "renamehost.h"
-#include "renamerun.h"
 #include "windowfont.h"
 #include "windowplacement.h"
 
@@ -28,25 +22,11 @@ QRect Twips(int left, int top, int width, int height) {
     return {left / 15, top / 15, width / 15, height / 15};
 }
 
-std::string PassedOnText(const RenameOutcome& outcome) {
-    std::string text = "Could not rename the file " + QuotedName(outcome.failedName) + ".";
-    if (!outcome.reason.empty()) {
-        text += "\rThe system says: " + outcome.reason + ".";
-    }
-    text += "\r\rFiles renamed before it: " + std::to_string(outcome.renamed) + ".";
-    if (const std::string whereabouts = FailedFileWhereabouts(outcome); !whereabouts.empty()) {
-        text += "\r\r" + whereabouts;
-    }
-    return text;
-}
-
 }  // namespace
 
 Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
     : QDialog(nullptr, FixedDialogFlags),
-      host_(&host),
-      hostWindow_(host.hostWindow()),
-      progressAfter_(progressAfter),
+      workflow_(host, progressAfter),
       Command2_(new QPushButton(QStringLiteral("&forget it!"), this)),
       Command1_(new QPushButton(QStringLiteral("&Proceed"), this)),
       ChangeString_(new QLineEdit(this)),
@@ -123,41 +103,19 @@ QString Extension::extensionRule() const {
     return ChangeString_->text();
 }
 
-bool Extension::HostAlive() const {
-    const QWidget* window = hostWindow_.data();
-    return window != nullptr && window->isVisible();
-}
-
 void Extension::Proceed() {
     if (running_) {
         return;
     }
-    if (!HostAlive()) {
+    if (!workflow_.HostAlive()) {
         close();
         return;
     }
     running_ = true;
-    RenameOK = true;
-    RenameHost& host = *host_;
-    const double increment = NumericValue(host.incrementText().toStdString());
-    if (increment < 0 && host.Confere() < 0) {
-        host.IncrementError();
-    } else {
-        RenameOutcome outcome;
-        {
-            RunProgress progress(this, progressAfter_);
-            const PointerShape busy(hostWindow_, Qt::BusyCursor);
-            outcome = host.RenameIt(ChangeString_->text().toStdString(), &progress);
-        }
-        if (outcome.passedOn && HostAlive()) {
-            host.messageBox().Warn(RenameFailedTitle, PassedOnText(outcome));
-        }
-    }
-    running_ = false;
-    close();
-    if (RenameOK && HostAlive()) {
-        host.ReadDirectory();
-    }
+    workflow_.Proceed(ChangeString_->text().toStdString(), *this, [this] {
+        running_ = false;
+        close();
+    });
 }
 
 void Extension::ForgetIt() {

@@ -1,14 +1,13 @@
 #pragma once
-// The extension dialog: asks which extension the new names carry and starts the rename run.
-// It is a top-level window of its own, so it outlives a main window closed while it is open;
-// from then on its buttons only close it.
+// The extension dialog: asks which extension the new names carry and hands Proceed to the
+// rename workflow. It is a top-level window of its own, so it outlives a main window closed while
+// it is open; from then on its buttons only close it.
 
 #include <QDialog>
-#include <QPointer>
 #include <QSize>
 #include <chrono>
-#include <string_view>
 
+#include "renameworkflow.h"
 #include "runprogress.h"
 
 class QLabel;
@@ -41,11 +40,7 @@ class Extension : public QDialog {
     void reject() override;
 
   private:
-    bool HostAlive() const;
-
-    RenameHost* host_;              // valid while hostWindow_ is
-    QPointer<QWidget> hostWindow_;  // the main window
-    std::chrono::milliseconds progressAfter_;
+    RenameWorkflow workflow_;
     bool running_ = false;  // inside Proceed: the dialog must stay
 
     QPushButton* Command2_;

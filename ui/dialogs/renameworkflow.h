@@ -1,0 +1,39 @@
+#pragma once
+// What Proceed in the extension dialog sets going: the check of a negative increment, the run
+// under the busy pointer with its progress window, the report of a failure the run passes on,
+// and the re-reading of the directory after a run that went well.
+
+#include <QPointer>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "runprogress.h"
+
+class QWidget;
+
+namespace korvan {
+
+class RenameHost;
+
+class RenameWorkflow {
+  public:
+    explicit RenameWorkflow(
+        RenameHost& host, std::chrono::milliseconds progressAfter = RunProgress::DefaultShowAfter);
+
+    // The main window is still open: a closed one is never touched.
+    bool HostAlive() const;
+
+    // Runs with `extensionRule` and the progress window over `dialog`, calls `unloadDialog` once
+    // the run (or the increment's warning) is over, then re-reads the directory when RenameOK is
+    // still true.
+    void Proceed(const std::string& extensionRule, QWidget& dialog,
+                 const std::function<void()>& unloadDialog);
+
+  private:
+    RenameHost* host_;              // valid while hostWindow_ is
+    QPointer<QWidget> hostWindow_;  // the main window
+    std::chrono::milliseconds progressAfter_;
+};
+
+}  // namespace korvan
