@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "dialogbutton.h"
+#include "focusmarks.h"
 #include "windowfont.h"
 #include "windowplacement.h"
 
@@ -28,11 +30,12 @@ void Fill(QWidget& widget, const QColor& background) {
 AboutWindow::AboutWindow()
     : QDialog(nullptr, FixedDialogFlags),
       Picture1_(new QWidget(this)),
-      Quit_(new QPushButton(QStringLiteral("&OK"), this)),
+      Quit_(new DialogButton(QStringLiteral("&OK"), this)),
       Title_(new QLabel(QStringLiteral("KORVAN - 1.31"), this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About Korvan"));
     Fill(*this, QColor(128, 128, 128));
+    MarkFocusFromTheStart(*this);
 
     // Positions at 15 twips per pixel.
     Picture1_->setObjectName(QStringLiteral("Picture1"));

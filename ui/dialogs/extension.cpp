@@ -10,6 +10,8 @@
 #include <limits>
 
 #include "alttyping.h"
+#include "dialogbutton.h"
+#include "focusmarks.h"
 #include "windowfont.h"
 #include "windowplacement.h"
 
@@ -27,8 +29,8 @@ QRect Twips(int left, int top, int width, int height) {
 Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
     : QDialog(nullptr, FixedDialogFlags),
       workflow_(host, progressAfter),
-      Command2_(new QPushButton(QStringLiteral("&forget it!"), this)),
-      Command1_(new QPushButton(QStringLiteral("&Proceed"), this)),
+      Command2_(new DialogButton(QStringLiteral("&forget it!"), this)),
+      Command1_(new DialogButton(QStringLiteral("&Proceed"), this)),
       ChangeString_(new QLineEdit(this)),
       Label1_(new QLabel(this)),
       Label5_(new QLabel(QStringLiteral("What To Do ?"), this)),
@@ -39,6 +41,7 @@ Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(grey);
     setAutoFillBackground(true);
+    MarkFocusFromTheStart(*this);
 
     Command2_->setObjectName(QStringLiteral("Command2"));
     Command2_->setGeometry(Twips(4200, 2520, 2055, 495));
@@ -81,6 +84,12 @@ Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
     ChangeNote1_->setFont(ArialFont(9, false));
     ChangeNote1_->setWordWrap(true);
     ChangeNote1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // The labels above and below the box say what it is for; a screen reader hears them as its
+    // label and its description.
+    Label1_->setBuddy(ChangeString_);
+    ChangeString_->setAccessibleName(QStringLiteral("extension"));
+    ChangeString_->setAccessibleDescription(ChangeNote1_->text());
 
     setTabOrder(ChangeString_, Command1_);
     setTabOrder(Command1_, Command2_);

@@ -1,5 +1,7 @@
 #include "selectform.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
@@ -18,9 +20,12 @@
 
 #include "alttyping.h"
 #include "backgroundpicture.h"
+#include "focusmarks.h"
 #include "footerlabel.h"
 #include "helptext.h"
+#include "listbox.h"
 #include "mounttablewatcher.h"
+#include "paintedcaption.h"
 #include "pointershape.h"
 #include "posixfilesystem.h"
 #include "programicon.h"
@@ -79,7 +84,7 @@ Widget* Place(QWidget* parent, int left, int top, int width, int height) {
 
 QListView* PlaceList(QWidget* parent, int left, int top, int width, int height,
                      QAbstractItemView::SelectionMode mode) {
-    auto* view = Place<QListView>(parent, left, top, width, height);
+    auto* view = Place<ListBox>(parent, left, top, width, height);
     view->setSelectionMode(mode);
     view->setUniformItemSizes(true);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -105,6 +110,16 @@ QLineEdit* PlaceBox(QWidget* parent, const QString& text, int left, int top, int
     box->setMouseTracking(true);
     AltTypingFilter::Install(*box);
     return box;
+}
+
+// The main window is the program's frame to a screen reader; as a plain widget it would be read
+// as a filler inside nothing.
+QAccessibleInterface* FrameAccessible(const QString& key, QObject* object) {
+    if (key != QLatin1String(SelectForm::staticMetaObject.className()) || !object->isWidgetType()) {
+        return nullptr;
+    }
+    auto* window = static_cast<QWidget*>(object);
+    return window->isWindow() ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
 }
 
 int TextFor(const std::vector<std::pair<const QObject*, int>>& table, const QObject* watched) {
@@ -135,6 +150,8 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
     setFixedSize(ClientWidth, ClientHeight);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(ArialFont(8.25, false));
+    MarkFocusFromTheStart(*this);                  // the focus starts in the drive list
+    QAccessible::installFactory(FrameAccessible);  // once: Qt ignores a factory it holds
 
     CreateControls();
     SetTabOrder();
@@ -231,6 +248,9 @@ void SelectForm::DescribeControls() {
         }
     };
     describe(Drive1_, QStringLiteral("source drive"), HelpDrive);
+    // A drop-down list is read by its label and its entry, never by its own name.
+    auto* driveCaption = new PaintedCaption(QStringLiteral("source drive"), Drive1_, this);
+    driveCaption->setGeometry(Drive1_->x(), Drive1_->y() - 16, Drive1_->width(), 16);
     describe(Dir1_, QStringLiteral("source directory"), HelpDirectory);
     describe(NameList_, QStringLiteral("source files"), HelpFiles);
     describe(FiltSt_, QStringLiteral("filter"), HelpFilter);

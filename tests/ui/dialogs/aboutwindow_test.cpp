@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "aboutwindow.h"
+#include "focusmark.h"
 #include "windowsfixture.h"
 
 namespace korvan {
@@ -42,6 +43,14 @@ TEST(AboutWindowTest, OpensCentredWithItsPanelTitleAndOkButton) {
     EXPECT_TRUE(ok->font().bold());
     EXPECT_EQ(ok->font().pointSizeF(), 9.75);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ok->hasFocus(); }));
+    delete about;
+}
+
+TEST(AboutWindowTest, TheOkButtonShowsTheFocusFromTheStart) {
+    auto* about = new AboutWindow;
+    about->Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    EXPECT_EQ(test::ControlsThatHideTheFocus(about), "");
     delete about;
 }
 

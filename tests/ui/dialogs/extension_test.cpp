@@ -2,6 +2,7 @@
 // Proceed, and the refreshed file list; and every way the dialog ends without renaming.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCursor>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <ostream>
 #include <thread>
 
+#include "focusmark.h"
 #include "renamerun.h"
 #include "windowsfixture.h"
 
@@ -118,6 +120,26 @@ TEST_F(ExtensionTest, OpensAsTheTableDescribesIt) {
     EXPECT_EQ(NextTabStop(Button(dialog, "Command1")), Button(dialog, "Command2"));
     EXPECT_EQ(NextTabStop(Button(dialog, "Command2")), RuleBox(dialog));
     EXPECT_TRUE(Button(dialog, "Command1")->isDefault());
+}
+
+TEST_F(ExtensionTest, TheBoxIsNamedForAScreenReaderAndEveryControlShowsTheFocus) {
+    Start(ThreeFiles);
+    Select({"a.txt"});
+    Extension* dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+
+    // Named for what it holds, labelled by the text above it and described by the note below.
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(RuleBox(dialog));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("extension"));
+    EXPECT_EQ(box->text(QAccessible::Description),
+              dialog->findChild<QLabel*>(QStringLiteral("ChangeNote1"))->text());
+    const auto labels = box->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->object(), dialog->findChild<QLabel*>(QStringLiteral("Label1")));
+
+    EXPECT_EQ(test::ControlsThatHideTheFocus(dialog), "");
 }
 
 struct RuleCase {

@@ -33,6 +33,7 @@
 
 #include "backgroundpicture.h"
 #include "confinedfilesystem.h"
+#include "focusmark.h"
 #include "footerlabel.h"
 #include "helptext.h"
 #include "posixfilesystem.h"
@@ -344,6 +345,19 @@ TEST_F(SelectFormTest, TabWalksTheControlsAndTheFooterFollows) {
     EXPECT_EQ(focused, (std::vector<QWidget*>{f.dir1(), f.nameList(), f.filtSt(), f.finalPreffix(),
                                               f.stNumber(), f.incrementValue(), f.accept(),
                                               f.desmarcar(), f.renomear(), f.cancelar()}));
+}
+
+TEST_F(SelectFormTest, EveryControlShowsTheFocusFromStartUpEmptyOrFilled) {
+    ShowActive();
+    // Before any key is pressed: the drive list has the focus and shows it.
+    ASSERT_EQ(QApplication::focusWidget(), form_->drive1());
+    const QImage atStart = test::Look(form_->drive1());
+    form_->dir1()->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(test::Look(form_->drive1()) != atStart);
+
+    EXPECT_EQ(test::ControlsThatHideTheFocus(form_), "") << "empty rename list";
+    FillRenameList();
+    EXPECT_EQ(test::ControlsThatHideTheFocus(form_), "") << "filled rename list";
 }
 
 TEST_F(SelectFormTest, FooterFollowsFocusMouseMovesAndPressesAsWired) {
@@ -889,6 +903,18 @@ TEST_F(SelectFormTest, EveryControlTellsAScreenReaderItsPaintedNameAndHelp) {
         EXPECT_EQ(d.control->accessibleName(), QString::fromLatin1(d.name));
         EXPECT_EQ(d.control->accessibleDescription(), Text(d.help)) << d.name;
     }
+
+    // The window is a frame, and the drop-down list, which speaks its entry as its name, has a
+    // label.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Korvan 1.33d"));
+    QAccessibleInterface* drive = QAccessible::queryAccessibleInterface(form_->drive1());
+    ASSERT_NE(drive, nullptr);
+    const auto labels = drive->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), QStringLiteral("source drive"));
 
     // The footer is read out as the text it shows now.
     form_->ImprimaRodape(8);

@@ -1,0 +1,13 @@
+#pragma once
+// The style draws its focus marks (the frame round a focused button or drop-down list) only in a
+// window whose focus the keyboard has moved, and Qt forgets that each time a window is shown. A
+// window of this program starts with the focus on a control that the user should see.
+
+class QWidget;
+
+namespace korvan {
+
+// Shows the focus marks in `window` from every showing on, before any key is pressed.
+void MarkFocusFromTheStart(QWidget& window);
+
+}  // namespace korvan
