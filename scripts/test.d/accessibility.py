@@ -115,6 +115,11 @@ def check_controls(win, expected):
         if states(obj).contains(Atspi.StateType.FOCUSABLE):
             key = (obj.get_role_name(), obj.get_name())
             check(key in listed, f"{win.get_name()}: focusable {key} is one of the named controls")
+    # Inside the controls too (the drive list's drop-down), rows apart: they are the data.
+    for obj in walk(win):
+        if (states(obj).contains(Atspi.StateType.FOCUSABLE) and obj.get_name() == ""
+                and obj.get_role_name() != "list item"):
+            check(False, f"{win.get_name()}: a focusable {obj.get_role_name()} has no name")
 
 
 def main():

@@ -251,6 +251,7 @@ void SelectForm::DescribeControls() {
     // A drop-down list is read by its label and its entry, never by its own name.
     auto* driveCaption = new PaintedCaption(QStringLiteral("source drive"), Drive1_, this);
     driveCaption->setGeometry(Drive1_->x(), Drive1_->y() - 16, Drive1_->width(), 16);
+    Drive1_->view()->setAccessibleName(QStringLiteral("drives"));  // its drop-down
     describe(Dir1_, QStringLiteral("source directory"), HelpDirectory);
     describe(NameList_, QStringLiteral("source files"), HelpFiles);
     describe(FiltSt_, QStringLiteral("filter"), HelpFilter);
