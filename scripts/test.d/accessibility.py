@@ -171,12 +171,22 @@ def run(korvan):
     # RENAME is enabled once a file is in the rename list: a double-click on it, as a user does.
     item = wait_for("a.txt in the file list",
                     lambda: control(control(main, "list", "source files"), "list item", "a.txt"))
-    box = item.get_extents(Atspi.CoordType.SCREEN)
-    subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2),
-                    str(box.y + box.height // 2), "click", "--repeat", "2", "--delay", "80", "1"],
-                   check=True)
     rename = control(main, "push button", "rename")
-    wait_for("RENAME enabled", lambda: states(rename).contains(Atspi.StateType.ENABLED))
+
+    def double_click_enables_rename():
+        # Again if the first one came too early; a file already in the list is not added twice.
+        box = item.get_extents(Atspi.CoordType.SCREEN)
+        subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2),
+                        str(box.y + box.height // 2), "click", "--repeat", "2", "--delay", "80",
+                        "1"], check=True)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            if states(rename).contains(Atspi.StateType.ENABLED):
+                return True
+            time.sleep(0.2)
+        return False
+
+    wait_for("RENAME enabled by a double-click on a.txt", double_click_enables_rename)
     press(rename)
     dialog = wait_for("the extension dialog", lambda: window(app, "EXTENSION FILE NAME"))
     check(dialog.get_role_name() == "dialog", f"extension dialog role: {dialog.get_role_name()}")
