@@ -105,6 +105,7 @@ def press(obj):
 def check_controls(win, expected):
     """expected: (role, name, described) for each control; every focusable control of the
     window must be among them, so none is left without a name."""
+    failed = len(failures)
     for role, name, described in expected:
         obj = control(win, role, name)
         if check(obj is not None, f"{win.get_name()}: {role} {name!r}"):
@@ -120,6 +121,8 @@ def check_controls(win, expected):
         if (states(obj).contains(Atspi.StateType.FOCUSABLE) and obj.get_name() == ""
                 and obj.get_role_name() != "list item"):
             check(False, f"{win.get_name()}: a focusable {obj.get_role_name()} has no name")
+    if len(failures) > failed:
+        print("\n".join(describe(win)))
 
 
 def main():
@@ -141,11 +144,15 @@ def run(korvan):
     app = wait_for("the program on the bus", lambda: application(korvan.pid))
     main = wait_for("the main window", lambda: window(app, "Korvan 1.33d"))
     check(main.get_role_name() == "frame", f"main window role is frame: {main.get_role_name()}")
-    drive = control(main, "combo box", "/")
-    if check(drive is not None, "drive list (named by its entry, as the bridge does)"):
-        check(labels_of(drive) == ["source drive"], f"drive list labelled: {labels_of(drive)}")
+    # The bridge names a drop-down list by its entry, the volume of the directory, whatever it is
+    # on this machine; its label says what it is for.
+    drives = [obj for obj in walk(main) if obj.get_role_name() == "combo box"]
+    if check(len(drives) == 1 and drives[0].get_name() != "",
+             f"one drive list, named by its entry: {[d.get_name() for d in drives]}"):
+        check(labels_of(drives[0]) == ["source drive"],
+              f"drive list labelled: {labels_of(drives[0])}")
     check_controls(main, [
-        ("combo box", "/", True),
+        ("combo box", drives[0].get_name() if drives else "", True),
         ("list", "source directory", True),
         ("list", "source files", True),
         ("text", "filter", True),
@@ -204,8 +211,6 @@ def run(korvan):
     press(control(dialog, "push button", "forget it!"))
     wait_for("the extension dialog closed", lambda: window(app, "EXTENSION FILE NAME") is None)
 
-    if failures:
-        print("\n".join(describe(app)))
     press(control(main, "push button", "quit"))
     try:
         korvan.wait(TIMEOUT)
