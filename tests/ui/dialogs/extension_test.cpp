@@ -12,7 +12,9 @@
 #include <cstring>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "focusmark.h"
 #include "renamerun.h"
@@ -659,6 +661,29 @@ TEST_F(LongRunTest, TheDialogStaysOpenWhileTheRunReadsIt) {
     EXPECT_EQ(Rows(form_->nameList()).size(), FileCount);
     EXPECT_EQ(Rows(form_->nameList()).front(), QStringLiteral("UNTITLED0001.txt"));
     EXPECT_TRUE(Unloaded(dialog));
+}
+
+TEST_F(LongRunTest, TheStopButtonShowsTheFocus) {
+    std::string hiding = "never looked";
+    bool looked = false;
+    bool stopLooked = false;
+    WatchProgress([&](QProgressDialog& progress) {
+        if (!std::exchange(looked, true)) {  // looking lets events in, and this in again
+            progress.activateWindow();
+            if (QTest::qWaitForWindowActive(&progress)) {
+                hiding = ControlsThatHideTheFocus(&progress);
+                stopLooked = QApplication::focusWidget() == progress.findChild<QPushButton*>();
+            }
+        }
+    });
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    watcher_.stop();
+
+    EXPECT_TRUE(stopLooked);
+    EXPECT_EQ(hiding, "");
 }
 
 TEST_F(LongRunTest, AFullRunWithTheProgressWindowEndsLikeAnyOther) {
