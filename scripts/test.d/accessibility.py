@@ -185,12 +185,13 @@ def run(korvan):
         box = item.get_extents(Atspi.CoordType.SCREEN)
         subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2),
                         str(box.y + box.height // 2), "click", "--repeat", "2", "--delay", "80",
-                        "1"], check=True)
+                        "1"], check=True, timeout=TIMEOUT)
         deadline = time.monotonic() + 5
         while time.monotonic() < deadline:
             if states(rename).contains(Atspi.StateType.ENABLED):
                 return True
             time.sleep(0.2)
+        print("  the double-click on a.txt did not reach the list; once more")
         return False
 
     wait_for("RENAME enabled by a double-click on a.txt", double_click_enables_rename)
