@@ -1,8 +1,6 @@
 // The rename run on real files in a temporary directory, through the real file-system adapter.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +11,7 @@
 #include "posixfilesystem.h"
 #include "recordingmessagebox.h"
 #include "renamerun.h"
+#include "tempdir.h"
 
 namespace korvan {
 namespace {
@@ -24,13 +23,10 @@ const std::string ExistsText = *DiskErrorText(ErrFileExists);
 class RenameRun : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvan-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(tmp_.valid());
         RenameOK = true;  // as the extension dialog sets it before a run
         ErrNumber = 0;
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // Files whose content is their own first name, so that a test sees which file got which name.
     void Make(const std::vector<std::string>& names) {
@@ -61,7 +57,8 @@ class RenameRun : public testing::Test {
         return RenameIt(job, fileSystem_, box_, progress);
     }
 
-    std::string dir_;
+    test::TempDir tmp_;
+    const std::string dir_ = tmp_.path();
     std::vector<std::string> entries_;
     PosixFileSystem fileSystem_;
     test::RecordingMessageBox box_;

@@ -2,7 +2,6 @@
 // What a directory tree holds, name by name, so that a test can compare the whole of it before
 // and after a run: nothing lost, nothing doubled, no content changed.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,10 +19,6 @@ namespace korvan::test {
 // symbolic link, "<dir>" for a directory.
 using Census = std::map<std::string, std::string>;
 
-inline std::string ReadFile(const std::string& path) {
-    return ReadWhole(path).value_or("<unreadable>");
-}
-
 inline Census TakeCensus(const std::string& root) {
     namespace fs = std::filesystem;
     Census census;
@@ -37,7 +32,7 @@ inline Census TakeCensus(const std::string& root) {
         } else if (item.is_directory()) {
             census[name] = "<dir>";
         } else {
-            census[name] = ReadFile(item.path().string());
+            census[name] = ReadWhole(item.path().string()).value_or("<unreadable>");
         }
     }
     EXPECT_FALSE(error) << root << ": " << error.message();
@@ -84,16 +79,6 @@ inline Census Within(const std::string& name, const Census& census) {
         outer[name + "/" + path] = content;
     }
     return outer;
-}
-
-inline bool WriteFile(const std::string& path, const std::string& content) {
-    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    const bool written =
-        ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-    return ::close(fd) == 0 && written;
 }
 
 }  // namespace korvan::test

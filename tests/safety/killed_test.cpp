@@ -171,7 +171,7 @@ class KilledRun : public testing::Test {
                 renamed[i] = true;
             }
             ASSERT_LT(i, Count) << "a name that is neither old nor new: " << entry.name;
-            EXPECT_EQ(test::ReadFile(dir_ / entry.name), Content(i)) << entry.name;
+            EXPECT_EQ(dir_.Read(entry.name), Content(i)) << entry.name;
         }
         const auto r = static_cast<std::size_t>(std::count(renamed.begin(), renamed.end(), true));
         std::size_t doubled = 0;

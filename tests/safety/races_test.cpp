@@ -93,7 +93,7 @@ TEST(Races, OutsideChangesEndInTheRightMessageAndLoseNothing) {
     };
     const Action createTarget = [&](const std::string& dir, const std::string&,
                                     const std::string& target) {
-        ASSERT_TRUE(test::WriteFile(dir + "/" + target, Foreign));
+        ASSERT_TRUE(test::WriteWhole(dir + "/" + target, Foreign));
     };
     const Outcome created = [&](Census& census, const std::string&, const std::string& target) {
         census[target] = Foreign;
@@ -102,7 +102,7 @@ TEST(Races, OutsideChangesEndInTheRightMessageAndLoseNothing) {
                                           const std::string&) {
         ASSERT_EQ(::rename((dir + "/" + source).c_str(), (dir + "/moved away").c_str()), 0);
         ASSERT_EQ(::mkdir((dir + "/" + source).c_str(), 0755), 0);
-        ASSERT_TRUE(test::WriteFile(dir + "/" + source + "/inner", Inner));
+        ASSERT_TRUE(test::WriteWhole(dir + "/" + source + "/inner", Inner));
     };
     const Outcome replaced = [&](Census& census, const std::string& source, const std::string&) {
         census["moved away"] = census[source];
@@ -165,7 +165,7 @@ TEST(Races, OutsideChangesEndInTheRightMessageAndLoseNothing) {
             const std::string dir = parent / "files";
             ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
             for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
-                ASSERT_TRUE(test::WriteFile(dir + "/" + name, std::string("content of ") + name));
+                ASSERT_TRUE(test::WriteWhole(dir + "/" + name, std::string("content of ") + name));
             }
             std::vector<std::string> entries;
             for (const DirectoryEntry& entry : ReadDirectoryEntries(dir).entries) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "modelcheck.h"
 #include "recordingmessagebox.h"
 #include "renamelist.h"
+#include "tempdir.h"
 
 namespace korvan {
 namespace {
@@ -35,7 +35,7 @@ void Touch(const std::string& path) {
 class SourceBrowserTest : public testing::Test {
   protected:
     SourceBrowserTest() {
-        root_ = tmp_.path().toStdString();
+        root_ = tmp_.path();
         work_ = root_ + "/work";
         vol_ = root_ + "/vol";
         fs::create_directories(work_ + "/sub/deep");
@@ -72,7 +72,7 @@ class SourceBrowserTest : public testing::Test {
         return -1;
     }
 
-    QTemporaryDir tmp_;
+    test::TempDir tmp_;
     std::string root_;
     std::string work_;
     std::string vol_;

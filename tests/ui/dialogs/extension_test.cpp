@@ -315,7 +315,7 @@ TEST_F(ExtensionTest, ASourceDeletedBeforeProceedIsReportedOnceAndTheProgramGoes
     const Lists before = ListsNow();
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QFile::remove(dir_.filePath("b.doc")));
+    ASSERT_TRUE(QFile::remove(dir_.qFilePath("b.doc")));
 
     QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
 
@@ -344,7 +344,7 @@ TEST_F(ExtensionTest, TheReportSpellsOutControlCharactersInTheFailedName) {
     Select(files);
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QFile::remove(dir_.filePath(files[0])));
+    ASSERT_TRUE(QFile::remove(dir_.qFilePath(files[0])));
 
     QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
 

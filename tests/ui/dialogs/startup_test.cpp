@@ -26,7 +26,7 @@ std::vector<QWidget*> VisibleWindows() {
 class StartupTest : public WindowsTest {};
 
 TEST_F(StartupTest, TheSplashIgnoresClicksKeysAndCloseUntilItsTimer) {
-    ASSERT_TRUE(dir_.isValid());
+    ASSERT_TRUE(dir_.valid());
     int made = 0;
     auto* splash = new Form1(
         [&] {
@@ -62,7 +62,7 @@ TEST_F(StartupTest, TheSplashIgnoresClicksKeysAndCloseUntilItsTimer) {
 }
 
 TEST_F(StartupTest, ItsTimerLeavesTheCentredMainWindowAsTheOnlyWindow) {
-    ASSERT_TRUE(dir_.isValid());
+    ASSERT_TRUE(dir_.valid());
     SelectForm* made = nullptr;
     auto* splash = new Form1(
         [&] {

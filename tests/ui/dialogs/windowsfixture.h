@@ -15,7 +15,6 @@
 #include <QRect>
 #include <QScreen>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <functional>
@@ -34,6 +33,7 @@
 #include "posixfilesystem.h"
 #include "recordingmessagebox.h"
 #include "selectform.h"
+#include "tempdir.h"
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -125,7 +125,7 @@ class WindowsTest : public testing::Test {
   protected:
     void TearDown() override { CloseEverything(); }
 
-    std::string DirectoryPath() const { return QFile::encodeName(dir_.path()).toStdString(); }
+    std::string DirectoryPath() const { return dir_.path(); }
 
     SelectFormServices Services() {
         SelectFormServices services;
@@ -140,7 +140,7 @@ class WindowsTest : public testing::Test {
     // Creates the files, then the main window showing their directory.
     void Start(const QStringList& files,
                std::chrono::milliseconds progressAfter = RunProgress::DefaultShowAfter) {
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(dir_.valid());
         for (const QString& name : files) {
             ASSERT_TRUE(MakeFile(name));
         }
@@ -152,12 +152,12 @@ class WindowsTest : public testing::Test {
     }
 
     bool MakeFile(const QString& name) const {
-        QFile file(dir_.filePath(name));
+        QFile file(dir_.qFilePath(name));
         return file.open(QIODevice::WriteOnly);
     }
 
     QStringList FilesOnDisk() const {
-        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        return QDir(dir_.qPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
     // Selects these rows of the file list and releases SELECT over them.
@@ -199,7 +199,7 @@ class WindowsTest : public testing::Test {
         return {Rows(form_->nameList()), Rows(form_->renFiles()), Rows(form_->list1())};
     }
 
-    QTemporaryDir dir_;
+    TempDir dir_;
     WatchedFileSystem fs_;
     RecordingMessageBox box_;
     SelectForm* form_ = nullptr;  // deletes itself when closed: see formAlive_

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QListView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -23,6 +22,7 @@
 #include "recordingmessagebox.h"
 #include "renamerun.h"
 #include "selectform.h"
+#include "tempdir.h"
 
 namespace korvan {
 namespace {
@@ -49,9 +49,9 @@ class LiveMountsTest : public testing::Test {
   protected:
     void SetUp() override {
         KORVAN_REQUIRE_PRIVATE_MOUNTS();
-        ASSERT_TRUE(dir_.isValid());
-        root_ = dir_.path().toStdString();
-        ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("work")));
+        ASSERT_TRUE(dir_.valid());
+        root_ = dir_.path();
+        ASSERT_TRUE(QDir(dir_.qPath()).mkpath(QStringLiteral("work")));
         for (const char* name : {"a.txt", "b.txt"}) {
             Touch("work/" + std::string(name));
         }
@@ -77,7 +77,7 @@ class LiveMountsTest : public testing::Test {
     }
 
     std::string Point(const std::string& name) {
-        EXPECT_TRUE(QDir(dir_.path()).mkpath(QString::fromStdString(name)));
+        EXPECT_TRUE(QDir(dir_.qPath()).mkpath(QString::fromStdString(name)));
         return root_ + "/" + name;
     }
 
@@ -103,7 +103,7 @@ class LiveMountsTest : public testing::Test {
         ASSERT_EQ(drive->currentIndex(), index);
     }
 
-    QTemporaryDir dir_;
+    test::TempDir dir_;
     std::string root_;
     PosixFileSystem realFs_;
     test::ConfinedFileSystem fs_{realFs_};

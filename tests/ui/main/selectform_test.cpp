@@ -23,7 +23,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -38,6 +37,7 @@
 #include "helptext.h"
 #include "posixfilesystem.h"
 #include "recordingmessagebox.h"
+#include "tempdir.h"
 
 namespace korvan {
 namespace {
@@ -117,12 +117,12 @@ class WatchingBox : public RecordingMessageBox {
 class SelectFormTest : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(dir_.valid());
         for (const char* name : {"a.txt", "b.txt", "c.dat"}) {
-            Touch(dir_.filePath(QString::fromLatin1(name)));
+            Touch(dir_.qFilePath(QString::fromLatin1(name)));
         }
-        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
-        Touch(dir_.filePath(QStringLiteral("sub/d.txt")));
+        ASSERT_TRUE(QDir(dir_.qPath()).mkdir(QStringLiteral("sub")));
+        Touch(dir_.qFilePath(QStringLiteral("sub/d.txt")));
         Create(Services());
     }
 
@@ -137,11 +137,11 @@ class SelectFormTest : public testing::Test {
 
     SelectFormServices Services() {
         SelectFormServices services;
-        fs_.Confine(dir_.path().toStdString());
+        fs_.Confine(dir_.path());
         services.fileSystem = &fs_;
         services.messageBox = &box_;
         services.volumes = std::vector<Volume>{{"/", "rootdev", "ext4"}};
-        services.workingDirectory = dir_.path().toStdString();
+        services.workingDirectory = dir_.path();
         return services;
     }
 
@@ -160,7 +160,7 @@ class SelectFormTest : public testing::Test {
         ASSERT_EQ(Rows(form_->renFiles()).size(), 3);
     }
 
-    QTemporaryDir dir_;
+    test::TempDir dir_;
     PosixFileSystem realFs_;
     test::ConfinedFileSystem fs_{realFs_};
     WatchingBox box_;
@@ -235,10 +235,10 @@ TEST_F(SelectFormTest, WindowAndControlsStandWhereTheBackgroundExpectsThem) {
 
 TEST_F(SelectFormTest, TheWindowShowsTheIconThePackageInstallsInTheTheme) {
     // A theme holding only the program's icon, here a plain red square.
-    QTemporaryDir themes;
-    ASSERT_TRUE(themes.isValid());
-    ASSERT_TRUE(QDir(themes.path()).mkpath(QStringLiteral("hicolor/32x32/apps")));
-    QFile index(themes.filePath(QStringLiteral("hicolor/index.theme")));
+    test::TempDir themes;
+    ASSERT_TRUE(themes.valid());
+    ASSERT_TRUE(QDir(themes.qPath()).mkpath(QStringLiteral("hicolor/32x32/apps")));
+    QFile index(themes.qFilePath(QStringLiteral("hicolor/index.theme")));
     ASSERT_TRUE(index.open(QIODevice::WriteOnly));
     index.write(
         "[Icon Theme]\nName=hicolor\nDirectories=32x32/apps\n\n"
@@ -247,10 +247,10 @@ TEST_F(SelectFormTest, TheWindowShowsTheIconThePackageInstallsInTheTheme) {
     QImage red(32, 32, QImage::Format_RGB32);
     red.fill(Qt::red);
     ASSERT_TRUE(
-        red.save(themes.filePath(QStringLiteral("hicolor/32x32/apps/com.korvan.Korvan.png"))));
+        red.save(themes.qFilePath(QStringLiteral("hicolor/32x32/apps/com.korvan.Korvan.png"))));
     const QStringList searchPaths = QIcon::themeSearchPaths();
     const QString themeName = QIcon::themeName();
-    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeSearchPaths({themes.qPath()});
     QIcon::setThemeName(QStringLiteral("hicolor"));
 
     Create(Services());
@@ -716,19 +716,19 @@ TEST_F(SelectFormTest, ListEventsReachTheBrowserAndTheRenameList) {
     const int parent = sub - 1;
     DoubleClick(form_->dir1()->viewport(), centre(form_->dir1(), sub));
     EXPECT_EQ(Rows(form_->nameList()), QStringList{"d.txt"});
-    EXPECT_EQ(form_->browser().directoryPath(), dir_.filePath(QStringLiteral("sub")).toStdString());
+    EXPECT_EQ(form_->browser().directoryPath(), dir_ / "sub");
     EXPECT_EQ(form_->dir1()->currentIndex().row(), form_->browser().dir1Model()->currentRow());
 
     form_->dir1()->setFocus(Qt::TabFocusReason);
     form_->dir1()->setCurrentIndex(form_->dir1()->model()->index(parent, 0));
     QTest::keyClick(form_->dir1(), Qt::Key_Space);
-    EXPECT_EQ(form_->browser().directoryPath(), dir_.path().toStdString());
+    EXPECT_EQ(form_->browser().directoryPath(), dir_.path());
     EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt"}));
 }
 
 // The rows are indented with blanks; the list's own search by typed letters must not see them.
 TEST_F(SelectFormTest, KeysTypedInTheDirectoryListSearchTheNamesNotTheIndentation) {
-    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("tools")));
+    ASSERT_TRUE(QDir(dir_.qPath()).mkdir(QStringLiteral("tools")));
     Create(Services());
     ShowActive();
     QListView* dir1 = form_->dir1();
@@ -744,15 +744,15 @@ TEST_F(SelectFormTest, KeysTypedInTheDirectoryListSearchTheNamesNotTheIndentatio
     // Space enters the highlighted directory and leaves the highlight on it.
     dir1->setCurrentIndex(dir1->model()->index(sub, 0));
     QTest::keyClick(dir1, Qt::Key_Space);
-    ASSERT_EQ(form_->browser().dir1Path(), dir_.filePath(QStringLiteral("sub")).toStdString());
+    ASSERT_EQ(form_->browser().dir1Path(), dir_ / "sub");
     EXPECT_EQ(dir1->currentIndex().row(), form_->browser().dir1Model()->currentRow());
 }
 
 TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
-    QTemporaryDir other;
-    ASSERT_TRUE(other.isValid());
-    Touch(other.filePath(QStringLiteral("z.txt")));
-    const std::string mount = other.path().toStdString();
+    test::TempDir other;
+    ASSERT_TRUE(other.valid());
+    Touch(other.qFilePath(QStringLiteral("z.txt")));
+    const std::string mount = other.path();
     SelectFormServices services = Services();
     services.volumes = std::vector<Volume>{{"/", "rootdev", "ext4"}, {mount, "usb", "vfat"}};
     Create(std::move(services));
@@ -775,11 +775,10 @@ TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
 }
 
 TEST_F(SelectFormTest, WheelOverTheDriveListChoosesADriveOnlyWhileItHasTheFocus) {
-    QTemporaryDir other;
-    ASSERT_TRUE(other.isValid());
+    test::TempDir other;
+    ASSERT_TRUE(other.valid());
     SelectFormServices services = Services();
-    services.volumes =
-        std::vector<Volume>{{"/", "rootdev", "ext4"}, {other.path().toStdString(), "usb", "vfat"}};
+    services.volumes = std::vector<Volume>{{"/", "rootdev", "ext4"}, {other.path(), "usb", "vfat"}};
     Create(std::move(services));
     ShowActive();
     FillRenameList();
@@ -804,13 +803,13 @@ TEST_F(SelectFormTest, WheelOverTheDriveListChoosesADriveOnlyWhileItHasTheFocus)
     drive->setFocus(Qt::TabFocusReason);
     wheelDown();
     EXPECT_EQ(form_->drive1()->currentIndex(), 1);
-    EXPECT_EQ(form_->browser().directoryPath(), other.path().toStdString());
+    EXPECT_EQ(form_->browser().directoryPath(), other.path());
 }
 
 TEST_F(SelectFormTest, ReadingADirectoryShowsTheHourglassAndPutsThePointerBack) {
     // The directory vanishes, so the reading says so while the hourglass is up.
     form_->show();
-    ASSERT_TRUE(dir_.remove());
+    ASSERT_TRUE(dir_.Remove());
     QTest::mouseClick(form_->filtSt(), Qt::LeftButton);
     ASSERT_EQ(box_.pointers.size(), 1u);
     EXPECT_EQ(box_.pointers[0], Qt::WaitCursor);
@@ -824,7 +823,7 @@ TEST_F(SelectFormTest, ReadingADirectoryShowsTheHourglassAndPutsThePointerBack) 
 
 TEST_F(SelectFormTest, ClickInEitherListAlignsTheOtherByTopRow) {
     for (int i = 0; i < 60; ++i) {
-        Touch(dir_.filePath(QStringLiteral("many%1.txt").arg(i)));
+        Touch(dir_.qFilePath(QStringLiteral("many%1.txt").arg(i)));
     }
     form_->ReadDirectory();
     form_->show();
@@ -853,7 +852,7 @@ TEST_F(SelectFormTest, RenameItUsesTheBoxesAsTheyStandNow) {
     const RenameOutcome outcome = form_->RenameIt("*", nullptr);
     EXPECT_TRUE(outcome.renameOK);
     EXPECT_EQ(outcome.renamed, 2u);
-    QStringList names = QDir(dir_.path()).entryList(QDir::Files, QDir::Name);
+    QStringList names = QDir(dir_.qPath()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(names, (QStringList{"b.txt", "photo0009.txt", "photo0010.dat"}));
 
     // A name that exists already stops the run with the disk-error message.
@@ -865,7 +864,7 @@ TEST_F(SelectFormTest, RenameItUsesTheBoxesAsTheyStandNow) {
     EXPECT_FALSE(clash.renameOK);
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
-    EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("b.txt"))));
+    EXPECT_TRUE(QFile::exists(dir_.qFilePath(QStringLiteral("b.txt"))));
 }
 
 TEST_F(SelectFormTest, NegativeLastNumberWarnsThroughTheInjectedBox) {
@@ -954,7 +953,7 @@ TEST_F(SelectFormTest, OnlyALeftDoubleClickActsInTheLists) {
         form_->EraseFromRenlist(true);
 
         DoubleClick(form_->dir1()->viewport(), centre(form_->dir1(), sub), button);
-        EXPECT_EQ(form_->browser().directoryPath(), dir_.path().toStdString());
+        EXPECT_EQ(form_->browser().directoryPath(), dir_.path());
     }
 
     // A left double-click still acts after the others.
@@ -970,7 +969,7 @@ TEST_F(SelectFormTest, DoubleClickInTheFilterBoxReadsTheDirectoryOnce) {
     EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt"}));
 
     // The second press of the double-click is no click of its own.
-    Touch(dir_.filePath(QStringLiteral("new.txt")));
+    Touch(dir_.qFilePath(QStringLiteral("new.txt")));
     QTest::mouseDClick(form_->filtSt(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(form_->filtSt(), Qt::LeftButton, {}, at);
     EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt"}));
@@ -993,7 +992,7 @@ QStringList Subfolders(SelectForm& form) {
 // A link that leads to a directory is listed and entered as a directory, under its own path; a
 // link to a file, a dangling link and a loop stay files.
 TEST_F(SelectFormTest, LinksToDirectoriesAreDirectories) {
-    const QString other = dir_.filePath(QStringLiteral("sub"));
+    const QString other = dir_.qFilePath(QStringLiteral("sub"));
     struct Link {
         const char* name;
         QString target;
@@ -1008,7 +1007,7 @@ TEST_F(SelectFormTest, LinksToDirectoriesAreDirectories) {
         {".hidden-link", QStringLiteral("sub")},
     };
     for (const Link& link : links) {
-        ASSERT_TRUE(QFile::link(link.target, dir_.filePath(QString::fromLatin1(link.name))))
+        ASSERT_TRUE(QFile::link(link.target, dir_.qFilePath(QString::fromLatin1(link.name))))
             << link.name;
     }
     Create(Services());
@@ -1021,7 +1020,7 @@ TEST_F(SelectFormTest, LinksToDirectoriesAreDirectories) {
         const char* name;
         std::string shownPath;  // what Dir1 and NameList then show as the directory
     };
-    const std::string work = dir_.path().toStdString();
+    const std::string work = dir_.path();
     const Entry entries[] = {
         {"to-sub", work + "/to-sub"},
         {"to-link", work + "/to-link"},
@@ -1089,13 +1088,13 @@ TEST_F(SelectFormTest, ReadingAgainRefreshesTheDirectoryList) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
+        test::TempDir dir;
+        ASSERT_TRUE(dir.valid());
         for (const char* name : {"sub", "tools"}) {
-            ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(name)));
+            ASSERT_TRUE(QDir(dir.qPath()).mkdir(QString::fromLatin1(name)));
         }
         SelectFormServices services = Services();
-        services.workingDirectory = dir.path().toStdString();
+        services.workingDirectory = dir.path();
         Create(std::move(services));
         ShowActive();
         ASSERT_EQ(Subfolders(*form_), (QStringList{"sub", "tools"}));
@@ -1103,17 +1102,17 @@ TEST_F(SelectFormTest, ReadingAgainRefreshesTheDirectoryList) {
         QListView* dir1 = form_->dir1();
         dir1->setCurrentIndex(dir1->model()->index(dir1->model()->rowCount() - 1, 0));
         if (c.changeOnDisk) {
-            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("made")));
-            ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("sub")));
+            ASSERT_TRUE(QDir(dir.qPath()).mkdir(QStringLiteral("made")));
+            ASSERT_TRUE(QDir(dir.qPath()).rmdir(QStringLiteral("sub")));
         }
-        Touch(dir.filePath(QStringLiteral("new.txt")));
+        Touch(dir.qFilePath(QStringLiteral("new.txt")));
         c.readAgain(*form_);
         EXPECT_EQ(Subfolders(*form_), c.subfolders);
         EXPECT_EQ(Rows(form_->nameList()), QStringList{"new.txt"});
-        EXPECT_EQ(form_->browser().dir1Path(), dir.path().toStdString());
+        EXPECT_EQ(form_->browser().dir1Path(), dir.path());
         const QString highlighted = dir1->currentIndex().data().toString().trimmed();
         EXPECT_EQ(highlighted,
-                  c.highlightOnCurrent ? QDir(dir.path()).dirName() : QStringLiteral("tools"));
+                  c.highlightOnCurrent ? QDir(dir.qPath()).dirName() : QStringLiteral("tools"));
     }
 }
 
@@ -1122,7 +1121,7 @@ TEST_F(SelectFormTest, ReadingAgainRefreshesTheDirectoryList) {
 TEST_F(SelectFormTest, AnElidedNameInTheRenameListIsWholeInItsTooltip) {
     const QString longName =
         QStringLiteral("photo-taken-on-the-long-summer-holiday-by-the-lake-with-everyone.jpg");
-    Touch(dir_.filePath(longName));
+    Touch(dir_.qFilePath(longName));
     Create(Services());
     ShowActive();
     form_->AddToRenlist(true);
@@ -1197,13 +1196,13 @@ TEST_F(SelectFormTest, EveryNumberStandsBesideItsFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
+        test::TempDir dir;
+        ASSERT_TRUE(dir.valid());
         for (int i = 0; i < 90; ++i) {
-            Touch(dir.filePath(c.name(i)));
+            Touch(dir.qFilePath(c.name(i)));
         }
         SelectFormServices services = Services();
-        services.workingDirectory = dir.path().toStdString();
+        services.workingDirectory = dir.path();
         Create(std::move(services));
         ShowActive();
         form_->AddToRenlist(true);

@@ -8,6 +8,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
+
+#ifdef QT_CORE_LIB
+#include <QFile>
+#include <QString>
+#endif
 
 namespace korvan::test {
 
@@ -26,6 +32,17 @@ inline std::optional<std::string> ReadWhole(const std::string& path) {
     return content;
 }
 
+// Creates or replaces a file holding `content`; true on success.
+inline bool WriteWhole(const std::string& path, const std::string& content) {
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written =
+        ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    return ::close(fd) == 0 && written;
+}
+
 class TempDir {
   public:
     explicit TempDir(const std::string& parent = "/tmp") {
@@ -34,18 +51,33 @@ class TempDir {
             path_ = pattern;
         }
     }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            std::filesystem::remove_all(path_, ignored);
-        }
-    }
+    ~TempDir() { Remove(); }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
     bool valid() const { return !path_.empty(); }
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+#ifdef QT_CORE_LIB
+    // The same paths for tests that speak Qt.
+    QString qPath() const {
+        return QFile::decodeName(path_.c_str());
+    }
+    QString qFilePath(const QString& name) const {
+        return qPath() + u'/' + name;
+    }
+#endif
+
+    // Removes the directory and everything in it before the test ends; true on success.
+    bool Remove() const {
+        if (path_.empty()) {
+            return false;
+        }
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+        return !error;
+    }
 
     // Creates an empty file (bytes of the name taken as they are); true on success.
     bool Touch(const std::string& name) const {
@@ -55,14 +87,7 @@ class TempDir {
 
     // Creates a file holding `content`; true on success.
     bool Write(const std::string& name, const std::string& content) const {
-        const int fd =
-            ::open((*this / name).c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            return false;
-        }
-        const bool written =
-            ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-        return ::close(fd) == 0 && written;
+        return WriteWhole(*this / name, content);
     }
 
     std::string Read(const std::string& name) const {
