@@ -1,7 +1,9 @@
 // Korvan gives a block of files in one directory new sequential names. It starts with its splash
-// window, which brings up the main window; the program ends when its last window closes.
+// window; when the splash's time is up, the main window comes up centred with its dialogs wired.
+// The program ends when its last window closes.
 #include <QApplication>
 
+#include "dialogopener.h"
 #include "form1.h"
 #include "posixfilesystem.h"
 #include "programicon.h"
@@ -18,11 +20,14 @@ int main(int argc, char* argv[]) {
 
     korvan::QuitOnSignal quitOnSignal;
     korvan::PosixFileSystem fileSystem;
-    auto* splash = new korvan::Form1([&fileSystem] {
+    auto* splash = new korvan::Form1;
+    QObject::connect(splash, &korvan::Form1::timeUp, [&fileSystem] {
         korvan::SelectFormServices services;
         services.fileSystem = &fileSystem;
         // The window deletes itself when closed; message boxes come up over it.
-        return new korvan::SelectForm(services);
+        auto* form = new korvan::SelectForm(services);
+        form->ShowCentred();
+        korvan::DialogOpener::Attach(*form);
     });
     splash->Start();
     return QApplication::exec();

@@ -8,10 +8,7 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <QTimer>
-#include <utility>
 
-#include "dialogopener.h"
-#include "selectform.h"
 #include "windowplacement.h"
 
 namespace korvan {
@@ -31,9 +28,8 @@ QPixmap SplashPicture(qreal pixelRatio) {
 
 }  // namespace
 
-Form1::Form1(MainWindowFactory factory, std::chrono::milliseconds delay)
+Form1::Form1(std::chrono::milliseconds delay)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      factory_(std::move(factory)),
       Timer1_(new QTimer(this)),
       Image1_(new QLabel(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -60,13 +56,9 @@ void Form1::Start() {
 }
 
 void Form1::Timer1_Timer() {
-    const MainWindowFactory factory = std::move(factory_);
     unloading_ = true;
-    close();
-
-    SelectForm* form = factory();
-    form->ShowCentred();
-    DialogOpener::Attach(*form);
+    close();  // deletes the splash later, once control is back in the event loop
+    emit timeUp();
 }
 
 void Form1::paintEvent(QPaintEvent* /*event*/) {

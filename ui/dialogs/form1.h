@@ -1,34 +1,34 @@
 #pragma once
 // The start-up splash: a bare bordered picture in the middle of the screen. When its timer
-// fires it closes and deletes itself, then creates, centres and shows the main window and wires
-// the dialogs on it.
+// fires it closes and deletes itself and says timeUp(), on which the program brings up its main
+// window.
 
 #include <QSize>
 #include <QWidget>
 #include <chrono>
-#include <functional>
 
 class QLabel;
 class QTimer;
 
 namespace korvan {
 
-class SelectForm;
-
 class Form1 : public QWidget {
     Q_OBJECT
 
   public:
-    using MainWindowFactory = std::function<SelectForm*()>;
-
     static constexpr std::chrono::milliseconds DefaultDelay{1500};
     static constexpr QSize ClientSize{299, 200};
     static constexpr int Border = 1;  // the thin frame, drawn by the window itself
 
-    explicit Form1(MainWindowFactory factory, std::chrono::milliseconds delay = DefaultDelay);
+    explicit Form1(std::chrono::milliseconds delay = DefaultDelay);
 
     // Centres and shows the splash and starts its timer.
     void Start();
+
+  signals:
+    // Once, when the timer has fired and the splash has closed; no window of the program is on
+    // the screen at that moment. The splash is deleted after the handlers have returned.
+    void timeUp();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,7 +42,6 @@ class Form1 : public QWidget {
   private:
     void Timer1_Timer();
 
-    MainWindowFactory factory_;
     QTimer* Timer1_;
     QLabel* Image1_;
     bool unloading_ = false;  // only the timer closes the splash

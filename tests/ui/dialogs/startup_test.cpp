@@ -27,13 +27,9 @@ class StartupTest : public WindowsTest {};
 
 TEST_F(StartupTest, TheSplashIgnoresClicksKeysAndCloseUntilItsTimer) {
     ASSERT_TRUE(dir_.valid());
-    int made = 0;
-    auto* splash = new Form1(
-        [&] {
-            ++made;
-            return new SelectForm(Services());
-        },
-        1h);
+    int timeUp = 0;
+    auto* splash = new Form1(1h);
+    QObject::connect(splash, &Form1::timeUp, [&] { ++timeUp; });
     const QPointer<Form1> alive = splash;
     splash->Start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
@@ -57,23 +53,31 @@ TEST_F(StartupTest, TheSplashIgnoresClicksKeysAndCloseUntilItsTimer) {
 
     ASSERT_FALSE(alive.isNull());
     EXPECT_TRUE(splash->isVisible());
-    EXPECT_EQ(made, 0);
+    EXPECT_EQ(timeUp, 0);
     EXPECT_EQ(VisibleWindows(), std::vector<QWidget*>{splash});
 }
 
 TEST_F(StartupTest, ItsTimerLeavesTheCentredMainWindowAsTheOnlyWindow) {
     ASSERT_TRUE(dir_.valid());
     SelectForm* made = nullptr;
-    auto* splash = new Form1(
-        [&] {
-            made = new SelectForm(Services());
-            return made;
-        },
-        10ms);
+    int timeUp = 0;
+    std::vector<QWidget*> visibleAtTimeUp{nullptr};
+    auto* splash = new Form1(10ms);
+    // The main window comes up as the program brings it up.
+    QObject::connect(splash, &Form1::timeUp, [&] {
+        ++timeUp;
+        visibleAtTimeUp = VisibleWindows();
+        made = new SelectForm(Services());
+        made->ShowCentred();
+        DialogOpener::Attach(*made);
+    });
     const QPointer<Form1> alive = splash;
     splash->Start();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return made != nullptr && alive.isNull(); }));
+    // The splash has gone from the screen before it hands over, and, deleted, hands over once.
+    EXPECT_EQ(visibleAtTimeUp, std::vector<QWidget*>{});
+    EXPECT_EQ(timeUp, 1);
 
     EXPECT_EQ(VisibleWindows(), std::vector<QWidget*>{made});
     EXPECT_EQ(made->frameGeometry(), CentredOnScreen(made->frameGeometry().size()));
