@@ -27,8 +27,8 @@ class AboutWindow : public QDialog {
     void reject() override;
 
   private:
-    QWidget* Picture1_;
-    QPushButton* Quit_;
+    QWidget* Picture1_;  // the teal panel
+    QPushButton* Quit_;  // OK
     QLabel* Title_;
 };
 

@@ -129,22 +129,22 @@ class SelectForm : public QWidget, public RenameHost {
 
     // Children of the window, in stacking order: the picture at the back, the footer behind
     // ABOUT.
-    BackgroundPicture* Image1_ = nullptr;
-    FooterLabel* Rodape_ = nullptr;
-    QListView* RenFiles_ = nullptr;
+    BackgroundPicture* Image1_ = nullptr;  // the painted background with the headings
+    FooterLabel* Rodape_ = nullptr;        // the help footer
+    QListView* RenFiles_ = nullptr;        // the rename list ("target files")
     QPushButton* About_ = nullptr;
-    QListView* Dir1_ = nullptr;
-    QPushButton* Cancelar_ = nullptr;
-    QPushButton* Renomear_ = nullptr;
-    QPushButton* Desmarcar_ = nullptr;
-    QListView* List1_ = nullptr;
-    QPushButton* Accept_ = nullptr;
-    QListView* NameList_ = nullptr;
-    QLineEdit* FiltSt_ = nullptr;
+    QListView* Dir1_ = nullptr;         // the directory list
+    QPushButton* Cancelar_ = nullptr;   // QUIT
+    QPushButton* Renomear_ = nullptr;   // RENAME
+    QPushButton* Desmarcar_ = nullptr;  // << UNSELECT <<
+    QListView* List1_ = nullptr;        // the number column ("target numbers")
+    QPushButton* Accept_ = nullptr;     // >> SELECT >>
+    QListView* NameList_ = nullptr;     // the file list ("source files")
+    QLineEdit* FiltSt_ = nullptr;       // the filter box
     QLineEdit* IncrementValue_ = nullptr;
-    QLineEdit* StNumber_ = nullptr;
-    QLineEdit* FinalPreffix_ = nullptr;
-    QComboBox* Drive1_ = nullptr;
+    QLineEdit* StNumber_ = nullptr;      // the starting number box
+    QLineEdit* FinalPreffix_ = nullptr;  // the prefix box
+    QComboBox* Drive1_ = nullptr;        // the drive list
     TopRowCoupling* coupling_ = nullptr;
     // While a run holds the rename list, a change of the mount table waits for its end.
     bool runInProgress_ = false;
