@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "utf8.h"
+
 namespace korvan {
 
 namespace {
@@ -32,50 +34,6 @@ void AppendHex(std::string& out, char32_t value, int digits) {
     }
 }
 
-// The code point of the UTF-8 sequence at `at`, with its length; length 0 where the bytes there
-// are not a valid sequence.
-struct Decoded {
-    char32_t value;
-    std::size_t length;
-};
-
-Decoded DecodeAt(std::string_view s, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(s[at]);
-    std::size_t length = 0;
-    char32_t value = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-        return {lead, 1};
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0Fu;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07u;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return {0, 0};
-    }
-    if (s.size() - at < length) {
-        return {0, 0};
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto byte = static_cast<unsigned char>(s[at + k]);
-        if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF)) {
-            return {0, 0};
-        }
-        value = (value << 6) | (byte & 0x3Fu);
-    }
-    return {value, length};
-}
-
 }  // namespace
 
 bool IsHiddenCharacter(char32_t c) {
@@ -87,7 +45,7 @@ bool IsHiddenCharacter(char32_t c) {
 std::string QuotedName(std::string_view name) {
     std::string quoted = "\"";
     for (std::size_t at = 0; at < name.size();) {
-        const Decoded d = DecodeAt(name, at);
+        const Utf8Character d = DecodeUtf8At(name, at);
         if (d.length == 0 || !IsHiddenCharacter(d.value)) {
             const std::size_t length = d.length == 0 ? 1 : d.length;
             quoted.append(name.substr(at, length));
