@@ -120,10 +120,10 @@ TEST(NaturalOrder, SortsAListing) {
 
 // Names glued from pieces where the two orders could part: case pairs, characters that fold to
 // ASCII letters (KELVIN SIGN to "k", LONG S to "s"), characters whose folded value needs two,
-// three or four bytes (Tibetan, two of them a last byte apart, and CJK among them), bytes that are
-// not UTF-8 (a lone continuation byte, a truncated lead, an overlong form, a surrogate, a value
-// past U+10FFFF), a NUL, the bytes on either side of the digits, and digit runs with leading zeros,
-// of every width up to one past 255 digits.
+// three or four bytes (Tibetan, two of them a last byte apart, Thai with the same first byte, and
+// CJK among them), bytes that are not UTF-8 (a lone continuation byte, a truncated lead, an
+// overlong form, a surrogate, a value past U+10FFFF), a NUL, the bytes on either side of the
+// digits, and digit runs with leading zeros, of every width up to one past 255 digits.
 std::vector<std::string> HardNames(std::size_t count, unsigned seed) {
     static const std::vector<std::string> pieces = {"a",
                                                     "A",
@@ -142,6 +142,7 @@ std::vector<std::string> HardNames(std::size_t count, unsigned seed) {
                                                     "\xe1\xba\x9e",
                                                     "\xe0\xbd\x80",
                                                     "\xe0\xbd\x81",
+                                                    "\xe0\xb8\x81",
                                                     "\xe4\xb8\x80",
                                                     "\xf0\x9f\x93\xb7",
                                                     "\x80",
