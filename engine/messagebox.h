@@ -1,5 +1,5 @@
 #pragma once
-// What the engine needs of a message box. The real one lives in platform/; tests record.
+// What the engine needs of a message box. The real one lives in platform/desktop/; tests record.
 
 #include <string_view>
 

@@ -9,7 +9,10 @@
 // the operation that handles it and offers those operations under their own names. The engine
 // (engine/) composes the new names and renames; SelectForm hands it the rename list, the boxes
 // and NameList's directory. The extension dialog (ui/dialogs/) reaches the window only through
-// RenameHost; it is opened on renameRequested(), the About window on aboutRequested().
+// RenameHost; it is opened on renameRequested(), the About window on aboutRequested(). The file
+// system and the volumes come from the adapters in platform/; the message boxes, the busy
+// pointer, the icon, the font and the placing on the screen from the desktop helpers in
+// platform/desktop/, which the dialogs share.
 
 #include <QString>
 #include <QWidget>
