@@ -36,6 +36,7 @@ TEST(Utf8Test, ReadsValidSequencesWholeAndNothingElse) {
         {"\xe2\x82", 0, 0},          // cut off at the end
         {"\xe2\x28\xa1", 0, 0},      // second byte not a continuation
         {"\xf0\x9f\x98\x41", 0, 0},  // last byte not a continuation
+        {"\xe2\x82\xc0", 0, 0},      // last byte past the continuations
         {"\xe2\x82\xac"
          "x",
          0x20AC, 3},  // what follows is not read
