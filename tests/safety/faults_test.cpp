@@ -3,7 +3,6 @@
 // exactly once with its own content.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include "diskerror.h"
 #include "faultysystemcalls.h"
 #include "posixfilesystem.h"
+#include "privatemounts.h"
 #include "recordingmessagebox.h"
 #include "renamerun.h"
 #include "tempdir.h"
@@ -270,25 +270,13 @@ TEST_F(RunUnderFaults, SlowFileSystemCompletesFileByFile) {
     EXPECT_EQ(test::TakeCensus(dir_.path()), RenamedBefore(FileCount - 1));
 }
 
-// Moves this test process into a mount namespace of its own, so that what it mounts is seen by
-// nothing else and goes away with it. An error text when that is not permitted here.
-std::string EnterPrivateMountNamespace() {
-    if (::unshare(CLONE_NEWNS) != 0) {
-        return std::string("unshare: ") + std::strerror(errno);
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        return std::string("making mounts private: ") + std::strerror(errno);
-    }
-    return {};
-}
-
 // A volume mounted for the test, as root can, in the test's own mount namespace; tests skip where
 // mounting is not permitted.
 class MountedVolume {
   public:
     // A 1 MiB tmpfs at `path`.
     static MountedVolume Tmpfs(const std::string& path) {
-        if (std::string refused = EnterPrivateMountNamespace(); !refused.empty()) {
+        if (std::string refused = test::EnterPrivateMounts(); !refused.empty()) {
             return MountedVolume(path, false, refused);
         }
         const bool mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=1M") == 0;
@@ -297,7 +285,7 @@ class MountedVolume {
     // A fresh 2 MiB ext4 image at `image`, mounted at `path` through a loop device, with 1 KiB
     // blocks and nothing kept back for root, so that it can be filled up.
     static MountedVolume Ext4(const std::string& path, const std::string& image) {
-        if (std::string refused = EnterPrivateMountNamespace(); !refused.empty()) {
+        if (std::string refused = test::EnterPrivateMounts(); !refused.empty()) {
             return MountedVolume(path, false, refused);
         }
         const std::string make = "truncate -s 2M '" + image +
@@ -341,7 +329,7 @@ class MountedVolume {
 
 // Something else is mounted on the entry: the system holds it in use and refuses to rename it.
 TEST_F(RunUnderFaults, RealMountPointIsReportedAsInUse) {
-    if (const std::string refused = EnterPrivateMountNamespace(); !refused.empty()) {
+    if (const std::string refused = test::EnterPrivateMounts(); !refused.empty()) {
         GTEST_SKIP() << refused;
     }
     const std::string InUse = "This file is already open.";

@@ -1,5 +1,6 @@
 #include "privatemounts.h"
 
+#include <sched.h>
 #include <sys/mount.h>
 
 #include <cerrno>
@@ -23,6 +24,18 @@ std::string Run(const std::string& command, const std::string& what) {
 }
 
 }  // namespace
+
+std::string EnterPrivateMounts() {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        return std::string("unshare: ") + std::strerror(errno);
+    }
+    // A new namespace is only half private while "/" is shared: mounts under it would still
+    // propagate back to the machine's table.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return std::string("making / private: ") + std::strerror(errno);
+    }
+    return {};
+}
 
 std::string MountTmpfs(const std::string& at) {
     return ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1M") == 0

@@ -9,6 +9,11 @@
 
 namespace korvan::test {
 
+// Moves the calling process into a mount namespace of its own, with "/" private, so that what it
+// mounts is seen by nothing else and goes with it. Empty on success, otherwise what was refused.
+// Threads started before keep the machine's namespace.
+std::string EnterPrivateMounts();
+
 // Empty once the process has a private mount namespace; otherwise why it has none.
 const std::string& PrivateMountsRefusal();
 

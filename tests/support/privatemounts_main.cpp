@@ -1,13 +1,9 @@
 // Test entry point for tests that mount file systems: enters a private mount namespace first,
 // then runs the tests with widgets under the offscreen platform.
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 
 #include <QApplication>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "privatemounts.h"
@@ -17,18 +13,6 @@ namespace korvan::test {
 namespace {
 
 std::string refusal = "not entered";
-
-// A new namespace is only half private while "/" is shared: mounts under it would still
-// propagate back to the machine's table.
-std::string EnterPrivateMounts() {
-    if (::unshare(CLONE_NEWNS) != 0) {
-        return std::string("unshare: ") + std::strerror(errno);
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        return std::string("making / private: ") + std::strerror(errno);
-    }
-    return {};
-}
 
 }  // namespace
 
