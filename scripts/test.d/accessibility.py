@@ -126,10 +126,11 @@ def check_controls(win, expected):
 
 
 def main():
-    program, directory = sys.argv[1:3]
+    # What follows the directory runs the program: the confinement that keeps it inside.
+    program, directory, launcher = sys.argv[1], sys.argv[2], sys.argv[3:]
     Atspi.get_desktop(0)  # starts the accessibility bus, which Qt looks for at start-up
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    korvan = subprocess.Popen([program], cwd=directory, env=env)
+    korvan = subprocess.Popen(launcher + [program], cwd=directory, env=env)
     try:
         run(korvan)
     finally:

@@ -56,11 +56,17 @@ export DISPLAY=:$(<"$work/display")
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/files"
 touch "$work/files/a.txt" "$work/files/b.txt"
+# The program can reach the rename run: it may change nothing outside $work.
+confined=(bash "$PWD/tests/support/confined.sh" "$work")
+if ! "${confined[@]}" true; then
+    echo "  skipped: no private mount namespace to confine the program in"
+    exit 0
+fi
 
 # `timeout` puts itself and everything below it in a process group of its own, and on expiry
 # stops that whole group.
 timeout -k 10 300 dbus-run-session -- /usr/bin/python3 scripts/test.d/accessibility.py \
-    "$build/app/korvan" "$work/files" 2>"$work/stderr.log" &
+    "$build/app/korvan" "$work/files" "${confined[@]}" 2>"$work/stderr.log" &
 group=$!
 rc=0
 wait "$group" || rc=$?

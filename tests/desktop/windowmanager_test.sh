@@ -6,6 +6,7 @@
 # Usage: windowmanager_test.sh KORVAN_BINARY. Exits 77 (skipped) where a tool is missing.
 set -uo pipefail
 korvan=$(realpath "$1")
+confined=$(realpath "$(dirname "$0")/../support/confined.sh")
 timeout_s=${KORVAN_WM_TIMEOUT:-30}
 screen_w=1100
 screen_h=820
@@ -15,6 +16,12 @@ for tool in Xvfb openbox xdotool xprop xwininfo xclip; do
 done
 
 work=$(mktemp -d)
+# The run below renames real files: the program may change nothing outside $work.
+if ! bash "$confined" "$work" true; then
+    rm -rf "$work"
+    echo "skipped: no private mount namespace to confine the program in"
+    exit 77
+fi
 pids=()
 cleanup() {
     # The program first, then the window manager, then the server they talk to.
@@ -149,7 +156,8 @@ declare -A box_text_at_start=([filter]='*.*' [prefix]=UNTITLED [start]=0001 [inc
 # --- the program, in a directory of its own
 mkdir "$work/files"
 touch "$work/files/"{a,b,c}.txt
-(cd "$work/files" && exec env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb "$korvan") \
+(cd "$work/files" && exec bash "$confined" "$work" env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
+    XDG_RUNTIME_DIR="$work" "$korvan") \
     >"$work/korvan.log" 2>&1 &
 korvan_pid=$!
 pids+=("$korvan_pid")
