@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -358,6 +359,35 @@ TEST_F(SelectFormTest, EveryControlShowsTheFocusFromStartUpEmptyOrFilled) {
     EXPECT_EQ(test::ControlsThatHideTheFocus(form_), "") << "empty rename list";
     FillRenameList();
     EXPECT_EQ(test::ControlsThatHideTheFocus(form_), "") << "filled rename list";
+}
+
+// What the screen shows of `control` now, without painting it anew: the offscreen platform hands
+// back its backing store, where only the parts marked for repainting have been drawn again.
+QImage OnScreen(QWidget* control) {
+    QApplication::processEvents();
+    QWidget* window = control->window();
+    const QPoint at = control->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), control->width(), control->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(SelectFormTest, AListsFocusFrameLeavesTheScreenWithTheFocus) {
+    ShowActive();
+    FillRenameList();
+    for (QListView* list : {form_->dir1(), form_->nameList(), form_->renFiles()}) {
+        SCOPED_TRACE(list->accessibleName().toStdString());
+        list->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+        const QImage focused = OnScreen(list);
+        form_->filtSt()->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->hasFocus(); }));
+        const QImage left = OnScreen(list);
+        const QImage unfocused = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(focused != unfocused) << "the focus frame was never on the screen";
+        EXPECT_TRUE(left == unfocused) << "the focus frame stayed on the screen";
+    }
 }
 
 TEST_F(SelectFormTest, FooterFollowsFocusMouseMovesAndPressesAsWired) {
