@@ -756,6 +756,19 @@ TEST_F(SelectFormTest, ListEventsReachTheBrowserAndTheRenameList) {
     EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt"}));
 }
 
+// The root is the first row of the directory list, its own only ancestor. Reading only.
+TEST_F(SelectFormTest, SpaceOnTheRootShowsItAndLeavesTheHighlightOnIt) {
+    ShowActive();
+    QListView* dir1 = form_->dir1();
+    dir1->setFocus(Qt::TabFocusReason);
+    dir1->setCurrentIndex(dir1->model()->index(0, 0));
+    ASSERT_EQ(dir1->currentIndex().data().toString(), QStringLiteral("/"));
+    QTest::keyClick(dir1, Qt::Key_Space);
+    ASSERT_EQ(form_->browser().directoryPath(), "/");
+    EXPECT_EQ(dir1->currentIndex().row(), 0);
+    EXPECT_EQ(dir1->currentIndex().data().toString(), QStringLiteral("/"));
+}
+
 // The rows are indented with blanks; the list's own search by typed letters must not see them.
 TEST_F(SelectFormTest, KeysTypedInTheDirectoryListSearchTheNamesNotTheIndentation) {
     ASSERT_TRUE(QDir(dir_.qPath()).mkdir(QStringLiteral("tools")));
