@@ -1,6 +1,7 @@
 // Start-up: the splash alone on the screen until its timer, then the main window alone.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 
@@ -23,6 +24,18 @@ std::vector<QWidget*> VisibleWindows() {
     return windows;
 }
 
+// How many pixels of the outermost ring of `image` are not black.
+int NotBlackOnTheRim(const QImage& image) {
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const bool rim = x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1;
+            count += rim && image.pixel(x, y) != qRgb(0, 0, 0) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 class StartupTest : public WindowsTest {};
 
 TEST_F(StartupTest, TheSplashIgnoresClicksKeysAndCloseUntilItsTimer) {
@@ -40,6 +53,7 @@ TEST_F(StartupTest, TheSplashIgnoresClicksKeysAndCloseUntilItsTimer) {
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->geometry(), QRect(QPoint(1, 1), Form1::ClientSize));
     EXPECT_EQ(picture->pixmap().deviceIndependentSize(), QSizeF(300, 200));
+    EXPECT_EQ(NotBlackOnTheRim(splash->grab().toImage()), 0) << "the thin black border";
 
     QTest::mouseClick(splash, Qt::LeftButton);
     QTest::mouseDClick(splash, Qt::LeftButton);
