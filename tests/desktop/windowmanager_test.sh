@@ -156,8 +156,10 @@ declare -A box_text_at_start=([filter]='*.*' [prefix]=UNTITLED [start]=0001 [inc
 # --- the program, in a directory of its own
 mkdir "$work/files"
 touch "$work/files/"{a,b,c}.txt
+# No session bus: the test starts none, and one started on demand would outlive the test (and
+# cannot start at all where only $work is writable).
 (cd "$work/files" && exec bash "$confined" "$work" env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
-    XDG_RUNTIME_DIR="$work" "$korvan") \
+    XDG_RUNTIME_DIR="$work" DBUS_SESSION_BUS_ADDRESS=disabled: "$korvan") \
     >"$work/korvan.log" 2>&1 &
 korvan_pid=$!
 pids+=("$korvan_pid")
