@@ -102,9 +102,9 @@ void BM_VersionSortListing(benchmark::State& state) {
 }
 BENCHMARK(BM_VersionSortListing)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The file list read and shown, as Dir1_Change does it.
-void BM_ReadDirectory(benchmark::State& state) {
-    const BenchDir dir(MixedNames(Count(state)));
+// Reads `dir` again and again with the file list shown, as Dir1_Change does; the listing must
+// hold `expected` names.
+void TimeReadDirectory(benchmark::State& state, const BenchDir& dir, std::size_t expected) {
     SilentBox box;
     SourceBrowser browser({{"/", "", ""}}, dir.path(), box);
     QListView view;
@@ -115,9 +115,15 @@ void BM_ReadDirectory(benchmark::State& state) {
         browser.ReadDirectory();
         Settle();
     }
-    if (browser.nameListModel()->size() != Count(state)) {
+    if (browser.nameListModel()->size() != expected) {
         state.SkipWithError("the listing is incomplete");
     }
+}
+
+// The file list read and shown.
+void BM_ReadDirectory(benchmark::State& state) {
+    const BenchDir dir(MixedNames(Count(state)));
+    TimeReadDirectory(state, dir, Count(state));
 }
 BENCHMARK(BM_ReadDirectory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -131,19 +137,7 @@ void BM_ReadDirectoryOfLinks(benchmark::State& state) {
             return;
         }
     }
-    SilentBox box;
-    SourceBrowser browser({{"/", "", ""}}, dir.path(), box);
-    QListView view;
-    Attach(view, browser.nameListModel(), browser.nameListSelection());
-    view.show();
-    Settle();
-    for (auto _ : state) {
-        browser.ReadDirectory();
-        Settle();
-    }
-    if (browser.nameListModel()->size() != Count(state) + 1) {
-        state.SkipWithError("the listing is incomplete");
-    }
+    TimeReadDirectory(state, dir, Count(state) + 1);
 }
 BENCHMARK(BM_ReadDirectoryOfLinks)->Arg(100000)->Unit(benchmark::kMillisecond);
 
