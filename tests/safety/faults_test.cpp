@@ -55,6 +55,14 @@ class RunUnderFaults : public testing::Test {
         ErrNumber = 0;
     }
 
+    // `dir` holding `files`, and the run's state as a fresh run finds it.
+    void StartAfresh(const test::TempDir& dir, const Census& files) {
+        test::Populate(dir, files);
+        box_.shown.clear();
+        RenameOK = true;
+        ErrNumber = 0;
+    }
+
     RenameOutcome Run(FileSystem& fs, const std::string& directory) {
         const RenameJob job{directory, entries_, "N", "1", "1", "*"};
         return RenameIt(job, fs, box_);
@@ -127,10 +135,7 @@ TEST_F(RunUnderFaults, FailingRenameStopsTheRunAndKeepsEveryFile) {
             SCOPED_TRACE(testing::Message() << row.name << ", entry " << failing);
             const test::TempDir dir;
             ASSERT_TRUE(dir.valid());
-            test::Populate(dir, before_);
-            box_.shown.clear();
-            RenameOK = true;
-            ErrNumber = 0;
+            StartAfresh(dir, before_);
             test::FaultySystemCalls calls;
             if (row.flagRefused) {
                 calls.FailOn(Call::Renameat2, 0, EINVAL);
@@ -164,10 +169,7 @@ TEST_F(RunUnderFaults, LinkFallbackThatCannotUnlinkSaysTheFileHasTwoNames) {
             SCOPED_TRACE(testing::Message() << row.name << ", entry " << failing);
             const test::TempDir dir;
             ASSERT_TRUE(dir.valid());
-            test::Populate(dir, before_);
-            box_.shown.clear();
-            RenameOK = true;
-            ErrNumber = 0;
+            StartAfresh(dir, before_);
             test::FaultySystemCalls calls;
             calls.FailOn(Call::Renameat2, 0, EINVAL);
             calls.FailFrom(Call::Unlinkat, static_cast<int>(failing) + 1, row.error);
@@ -220,9 +222,7 @@ TEST_F(RunUnderFaults, RefusedNoReplaceFlagFallsBackAndStillNeverReplaces) {
         ASSERT_TRUE(dir.valid());
         Census files = before_;
         files[Target(failing)] = "a file that was there before\n";
-        test::Populate(dir, files);
-        box_.shown.clear();
-        RenameOK = true;
+        StartAfresh(dir, files);
         test::FaultySystemCalls calls;
         calls.FailOn(Call::Renameat2, 0, EINVAL);
         PosixFileSystem fs(calls);
