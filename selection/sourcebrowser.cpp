@@ -1,5 +1,6 @@
 #include "sourcebrowser.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "diskerror.h"
