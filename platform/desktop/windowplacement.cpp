@@ -16,6 +16,11 @@ bool Framed(const QWidget& window) {
     return window.frameGeometry() != window.geometry();
 }
 
+// The name a window's frame watcher goes by, so that a window has one at most.
+QString FrameWatcherName() {
+    return QStringLiteral("FrameWatcher");
+}
+
 // A window manager frames a window some time after it was shown, and then moves it. This waits
 // for that, places the window again by its frame, and goes; where no window manager frames the
 // window it waits for nothing.
@@ -23,13 +28,13 @@ class FrameWatcher : public QObject {
   public:
     FrameWatcher(QWidget& window, std::optional<QSize> outer)
         : QObject(&window), window_(window), outer_(outer) {
-        setObjectName(QStringLiteral("FrameWatcher"));
+        setObjectName(FrameWatcherName());
         window.installEventFilter(this);
     }
 
     static void Watch(QWidget& window, std::optional<QSize> outer) {
-        if (!Framed(window) && window.findChild<QObject*>(QStringLiteral("FrameWatcher"),
-                                                          Qt::FindDirectChildrenOnly) == nullptr) {
+        if (!Framed(window) &&
+            window.findChild<QObject*>(FrameWatcherName(), Qt::FindDirectChildrenOnly) == nullptr) {
             new FrameWatcher(window, outer);
         }
     }
