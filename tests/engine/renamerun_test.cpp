@@ -232,14 +232,15 @@ TEST_F(RenameRun, PrefixIntoAMissingSubdirectoryShowsThePathMessage) {
 
 TEST_F(RenameRun, PrefixBeginningWithASlashStaysInTheDirectory) {
     Make({"a"});
-    // Unique, so that a run escaping to the root cannot meet or leave a file of another run.
-    const std::string prefix = "/" + fs::path(dir_).filename().string() + "-";
+    // The prefix is the directory's own absolute path. Read from the directory, it names a copy
+    // of that path laid out below it; read from the root, it would name the directory itself.
+    // Either way the file stays in the test's directory, and its name shows which way was taken.
+    const std::string prefix = dir_ + "/P";
+    const std::string below = dir_.substr(dir_.find_first_not_of('/'));
+    ASSERT_TRUE(fs::create_directories(dir_ + "/" + below));
     const RenameOutcome outcome = Run({"a"}, prefix, "1", "1", "*");
-    const bool escaped = fs::exists(prefix + "1");
-    fs::remove(prefix + "1");
-    EXPECT_FALSE(escaped);
     EXPECT_TRUE(outcome.renameOK);
-    EXPECT_EQ(Files(), (std::map<std::string, std::string>{{prefix.substr(1) + "1", "a"}}));
+    EXPECT_EQ(Files(), (std::map<std::string, std::string>{{below + "/P1", "a"}}));
 }
 
 TEST_F(RenameRun, MissingDirectoryFailsAtTheFirstEntry) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "faultysystemcalls.h"
 #include "tempdir.h"
@@ -46,7 +47,12 @@ TEST_F(PosixFileSystemTest, RenamesExactBytesWithinAndBelowTheDirectory) {
     EXPECT_FALSE(directory->Rename(latin1, "X\xff.txt"));
     EXPECT_FALSE(directory->Rename("X\xff.txt", lookalike + "\xfe"));
     EXPECT_FALSE(directory->Rename("b.txt", "sub/X0002.txt"));
-    EXPECT_FALSE(directory->Rename("link", "/X0003"));  // a leading "/" stays in the directory
+    // A leading "/" stays in the directory. The target is the directory's own absolute path:
+    // read from the directory it names a copy of that path laid out below it, read from the root
+    // it would name the directory itself, so the link stays in the test's directory either way.
+    const std::string below = dir_.path().substr(dir_.path().find_first_not_of('/'));
+    ASSERT_TRUE(std::filesystem::create_directories(dir_ / below));
+    EXPECT_FALSE(directory->Rename("link", dir_.path() + "/X0003"));
 
     EXPECT_EQ(dir_.Read("X0001.txt"), "A");
     EXPECT_EQ(dir_.Read(lookalike + "\xfe"), "L");
@@ -54,8 +60,9 @@ TEST_F(PosixFileSystemTest, RenamesExactBytesWithinAndBelowTheDirectory) {
     EXPECT_FALSE(dir_.Exists("a.txt"));
     EXPECT_FALSE(dir_.Exists(latin1));
     EXPECT_FALSE(dir_.Exists("X\xff.txt"));
+    EXPECT_FALSE(dir_.Exists("X0003"));
     struct stat st {};
-    ASSERT_EQ(::lstat((dir_ / "X0003").c_str(), &st), 0);
+    ASSERT_EQ(::lstat((dir_ / below + "/X0003").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));  // the link itself was renamed
 }
 
@@ -117,7 +124,11 @@ TEST_F(PosixFileSystemTest, RenameAcrossFileSystemsFails) {
     test::TempDir other("/dev/shm");
     ASSERT_TRUE(other.valid());
     auto directory = Open();
-    const FsError error = directory->Rename("a.txt", "../../" + other.path() + "/a.txt");
+    // Up from the directory to the root, however deep the directory lies, then down to the other.
+    const std::string up = std::filesystem::path("/")
+                               .lexically_relative(std::filesystem::canonical(dir_.path()))
+                               .string();
+    const FsError error = directory->Rename("a.txt", up + other.path() + "/a.txt");
     EXPECT_EQ(error.number, ErrRenameAcrossDisks);
     EXPECT_EQ(error.systemError, EXDEV);
     EXPECT_TRUE(dir_.Exists("a.txt"));

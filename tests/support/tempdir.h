@@ -43,9 +43,15 @@ inline bool WriteWhole(const std::string& path, const std::string& content) {
     return ::close(fd) == 0 && written;
 }
 
+// Where temporary directories go: $TMPDIR when it is set, /tmp otherwise.
+inline std::string TempParent() {
+    const char* const tmpdir = std::getenv("TMPDIR");
+    return tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+}
+
 class TempDir {
   public:
-    explicit TempDir(const std::string& parent = "/tmp") {
+    explicit TempDir(const std::string& parent = TempParent()) {
         std::string pattern = parent + "/korvan-test-XXXXXX";
         if (::mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
