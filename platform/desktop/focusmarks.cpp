@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QWidget>
 
 namespace korvan {
@@ -31,6 +34,15 @@ class FocusMarker : public QObject {
 
 void MarkFocusFromTheStart(QWidget& window) {
     new FocusMarker(window);
+}
+
+void DrawFocusFrame(const QWidget& control, QPainter& painter, const QRect& frame,
+                    QPalette::ColorRole background) {
+    QStyleOptionFocusRect option;
+    option.initFrom(&control);
+    option.rect = frame;
+    option.backgroundColor = control.palette().color(background);
+    control.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &control);
 }
 
 }  // namespace korvan

@@ -1,8 +1,8 @@
 #include "dialogbutton.h"
 
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+
+#include "focusmarks.h"
 
 namespace korvan {
 
@@ -15,11 +15,7 @@ void DialogButton::paintEvent(QPaintEvent* event) {
     }
     constexpr int Inset = 3;  // inside the outline, clear of the caption
     QPainter painter(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect().adjusted(Inset, Inset, -Inset, -Inset);
-    option.backgroundColor = palette().color(QPalette::Button);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    DrawFocusFrame(*this, painter, rect().adjusted(Inset, Inset, -Inset, -Inset), QPalette::Button);
 }
 
 }  // namespace korvan

@@ -1,8 +1,8 @@
 #include "listbox.h"
 
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+
+#include "focusmarks.h"
 
 namespace korvan {
 
@@ -15,11 +15,7 @@ void ListBox::paintEvent(QPaintEvent* event) {
     }
     // Drawn over the rows, so it shows however the list is filled or scrolled.
     QPainter painter(viewport());
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = viewport()->rect();
-    option.backgroundColor = palette().color(QPalette::Base);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    DrawFocusFrame(*this, painter, viewport()->rect(), QPalette::Base);
 }
 
 void ListBox::focusInEvent(QFocusEvent* event) {
