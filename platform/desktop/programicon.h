@@ -6,7 +6,7 @@
 namespace korvan {
 
 // The installed theme icon where there is one; otherwise the pencil drawn from the built-in
-// vector file at each size, so 16 and 32 pixels are drawn, not scaled.
+// vector file at each size asked for, so 16 and 32 pixels are drawn, not scaled.
 QIcon ProgramIcon();
 
 }  // namespace korvan
