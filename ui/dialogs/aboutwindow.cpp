@@ -4,28 +4,17 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 #include <QWidget>
 
 #include "dialogbutton.h"
 #include "focusmarks.h"
+#include "twips.h"
+#include "windowbackground.h"
 #include "windowfont.h"
 #include "windowplacement.h"
 
 namespace korvan {
-
-namespace {
-
-void Fill(QWidget& widget, const QColor& background) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
-}
-
-}  // namespace
 
 AboutWindow::AboutWindow()
     : QDialog(nullptr, FixedDialogFlags),
@@ -34,21 +23,20 @@ AboutWindow::AboutWindow()
       Title_(new QLabel(QStringLiteral("KORVAN - 1.31"), this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About Korvan"));
-    Fill(*this, QColor(128, 128, 128));
+    FillBackground(*this, QColor(128, 128, 128));
     MarkFocusFromTheStart(*this);
 
-    // Positions at 15 twips per pixel.
     Picture1_->setObjectName(QStringLiteral("Picture1"));
-    Picture1_->setGeometry(32, 105, 569, 289);
-    Fill(*Picture1_, QColor(0, 128, 128));
+    Picture1_->setGeometry(Twips(480, 1575, 8535, 4335));
+    FillBackground(*Picture1_, QColor(0, 128, 128));
 
     Quit_->setObjectName(QStringLiteral("Quit"));
-    Quit_->setGeometry(536, 408, 65, 33);
+    Quit_->setGeometry(Twips(8040, 6120, 975, 495));
     Quit_->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     Quit_->setDefault(true);
 
     Title_->setObjectName(QStringLiteral("Title"));
-    Title_->setGeometry(8, 8, 617, 25);
+    Title_->setGeometry(Twips(120, 120, 9255, 375));
     Title_->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 13.5, true));
     Title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 

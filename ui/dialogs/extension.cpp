@@ -5,26 +5,18 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <limits>
 
 #include "alttyping.h"
 #include "dialogbutton.h"
 #include "focusmarks.h"
+#include "twips.h"
+#include "windowbackground.h"
 #include "windowfont.h"
 #include "windowplacement.h"
 
 namespace korvan {
-
-namespace {
-
-// The layout is designed in twips at 15 twips per pixel.
-QRect Twips(int left, int top, int width, int height) {
-    return {left / 15, top / 15, width / 15, height / 15};
-}
-
-}  // namespace
 
 Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
     : QDialog(nullptr, FixedDialogFlags),
@@ -37,10 +29,7 @@ Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
       ChangeNote1_(new QLabel(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("EXTENSION FILE NAME"));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(grey);
-    setAutoFillBackground(true);
+    FillBackground(*this, QColor(192, 192, 192));
     MarkFocusFromTheStart(*this);
 
     Command2_->setObjectName(QStringLiteral("Command2"));

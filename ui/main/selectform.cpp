@@ -31,6 +31,7 @@
 #include "programicon.h"
 #include "qtmessagebox.h"
 #include "toprowcoupling.h"
+#include "twips.h"
 #include "windowfont.h"
 #include "windowplacement.h"
 
@@ -57,7 +58,7 @@ enum Help : int {
     NoHelp = -1,
 };
 
-constexpr int FooterLineHeight = 13;
+constexpr QRect FooterGeometry = Twips(240, 5880, 9150, 195);  // one line high
 
 std::unique_ptr<FileSystem> OwnFileSystem(const SelectFormServices& services) {
     if (services.fileSystem != nullptr) {
@@ -76,15 +77,15 @@ std::string WorkingDirectory(const SelectFormServices& services) {
 }
 
 template <class Widget>
-Widget* Place(QWidget* parent, int left, int top, int width, int height) {
+Widget* Place(QWidget* parent, const QRect& geometry) {
     auto* widget = new Widget(parent);
-    widget->setGeometry(left, top, width, height);
+    widget->setGeometry(geometry);
     return widget;
 }
 
-QListView* PlaceList(QWidget* parent, int left, int top, int width, int height,
+QListView* PlaceList(QWidget* parent, const QRect& geometry,
                      QAbstractItemView::SelectionMode mode) {
-    auto* view = Place<ListBox>(parent, left, top, width, height);
+    auto* view = Place<ListBox>(parent, geometry);
     view->setSelectionMode(mode);
     view->setUniformItemSizes(true);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -92,9 +93,9 @@ QListView* PlaceList(QWidget* parent, int left, int top, int width, int height,
     return view;
 }
 
-QPushButton* PlaceButton(QWidget* parent, const QString& caption, const QFont& font, int left,
-                         int top, int width, int height) {
-    auto* button = Place<QPushButton>(parent, left, top, width, height);
+QPushButton* PlaceButton(QWidget* parent, const QString& caption, const QFont& font,
+                         const QRect& geometry) {
+    auto* button = Place<QPushButton>(parent, geometry);
     button->setText(caption);
     button->setFont(font);
     button->setAutoDefault(false);
@@ -102,9 +103,8 @@ QPushButton* PlaceButton(QWidget* parent, const QString& caption, const QFont& f
     return button;
 }
 
-QLineEdit* PlaceBox(QWidget* parent, const QString& text, int left, int top, int width,
-                    int height) {
-    auto* box = Place<QLineEdit>(parent, left, top, width, height);
+QLineEdit* PlaceBox(QWidget* parent, const QString& text, const QRect& geometry) {
+    auto* box = Place<QLineEdit>(parent, geometry);
     box->setMaxLength(std::numeric_limits<int>::max());  // no limit but memory's
     box->setText(text);
     box->setMouseTracking(true);
@@ -161,12 +161,7 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
         auto* watcher = new MountTableWatcher(ProcessMountTable, this);
         connect(watcher, &MountTableWatcher::changed, this, &SelectForm::MountTableChanged);
     }
-
-    // Set-up at creation.
     Renomear_->setEnabled(false);
-    FinalPreffix_->setText(QStringLiteral("UNTITLED"));
-    StNumber_->setText(QStringLiteral("0001"));
-    IncrementValue_->setText(QStringLiteral("0001"));
     Drive1_->setFocus();
 }
 
@@ -186,34 +181,37 @@ void SelectForm::CreateControls() {
 
     // Created from back to front: the picture behind everything, the footer behind ABOUT.
     Image1_ = new BackgroundPicture(QStringLiteral(":/assets/background.svg"), this);
-    Image1_->setGeometry(0, 0, 632, 448);
+    Image1_->setGeometry(Twips(0, 0, 9480, 6720));
 
-    Rodape_ = new FooterLabel(FooterLineHeight, this);
-    Rodape_->setGeometry(16, 392, 610, FooterLineHeight);
+    Rodape_ = new FooterLabel(FooterGeometry.height(), this);
+    Rodape_->setGeometry(FooterGeometry);
     Rodape_->setFont(ArialFont(8.25, true));
     Rodape_->setAutoFillBackground(true);
     Rodape_->setBackgroundRole(QPalette::Base);
     Rodape_->setForegroundRole(QPalette::Text);
 
-    RenFiles_ = PlaceList(this, 464, 88, 153, 264, QAbstractItemView::ExtendedSelection);
-    About_ = PlaceButton(this, QStringLiteral("&ABOUT THE PROGRAM"), ArialFont(12, false), 16, 416,
-                         609, 25);
-    Dir1_ = PlaceList(this, 24, 96, 185, 137, QAbstractItemView::SingleSelection);
-    Cancelar_ = PlaceButton(this, QStringLiteral("&QUIT"), buttonFont, 224, 360, 161, 25);
-    Renomear_ =
-        PlaceButton(this, QStringLiteral("&RENAME"), ArialFont(12, true), 224, 304, 161, 49);
-    Desmarcar_ =
-        PlaceButton(this, QStringLiteral("<< &UNSELECT <<"), boldButtonFont, 224, 272, 161, 25);
+    RenFiles_ =
+        PlaceList(this, Twips(6960, 1320, 2295, 3960), QAbstractItemView::ExtendedSelection);
+    About_ = PlaceButton(this, QStringLiteral("&ABOUT THE PROGRAM"), ArialFont(12, false),
+                         Twips(240, 6240, 9135, 375));
+    Dir1_ = PlaceList(this, Twips(360, 1440, 2775, 2055), QAbstractItemView::SingleSelection);
+    Cancelar_ =
+        PlaceButton(this, QStringLiteral("&QUIT"), buttonFont, Twips(3360, 5400, 2415, 375));
+    Renomear_ = PlaceButton(this, QStringLiteral("&RENAME"), ArialFont(12, true),
+                            Twips(3360, 4560, 2415, 735));
+    Desmarcar_ = PlaceButton(this, QStringLiteral("<< &UNSELECT <<"), boldButtonFont,
+                             Twips(3360, 4080, 2415, 375));
     // The number column and the rename list must stay the same height, side by side: the
     // coupling (WireEvents) gives them one row height and no horizontal scroll bars.
-    List1_ = PlaceList(this, 400, 88, 57, 264, QAbstractItemView::SingleSelection);
-    Accept_ = PlaceButton(this, QStringLiteral(">> &SELECT >>"), boldButtonFont, 224, 248, 161, 25);
-    NameList_ = PlaceList(this, 24, 232, 185, 134, QAbstractItemView::ExtendedSelection);
-    FiltSt_ = PlaceBox(this, QStringLiteral("*.*"), 264, 64, 105, 19);
-    IncrementValue_ = PlaceBox(this, QString(), 248, 216, 121, 19);
-    StNumber_ = PlaceBox(this, QStringLiteral("0001"), 248, 176, 121, 19);
-    FinalPreffix_ = PlaceBox(this, QStringLiteral("UNTITLED"), 248, 136, 121, 19);
-    Drive1_ = Place<QComboBox>(this, 24, 72, 185, 21);
+    List1_ = PlaceList(this, Twips(6000, 1320, 855, 3960), QAbstractItemView::SingleSelection);
+    Accept_ = PlaceButton(this, QStringLiteral(">> &SELECT >>"), boldButtonFont,
+                          Twips(3360, 3720, 2415, 375));
+    NameList_ = PlaceList(this, Twips(360, 3480, 2775, 2010), QAbstractItemView::ExtendedSelection);
+    FiltSt_ = PlaceBox(this, QStringLiteral("*.*"), Twips(3960, 960, 1575, 285));
+    IncrementValue_ = PlaceBox(this, QStringLiteral("0001"), Twips(3720, 3240, 1815, 285));
+    StNumber_ = PlaceBox(this, QStringLiteral("0001"), Twips(3720, 2640, 1815, 285));
+    FinalPreffix_ = PlaceBox(this, QStringLiteral("UNTITLED"), Twips(3720, 2040, 1815, 285));
+    Drive1_ = Place<QComboBox>(this, Twips(360, 1080, 2775, 315));
     // A wheel turned over the closed drive list would choose another drive and empty the rename
     // list; it acts only once the user has put the focus there.
     Drive1_->setFocusPolicy(Qt::StrongFocus);
