@@ -1,0 +1,85 @@
+#pragma once
+// Real file systems made fresh for a test and mounted in its private mount namespace (see
+// privatemounts.h): the kernel's ext4, the FUSE drivers a camera card or a stick gets here
+// (exfat-fuse, fusefat), ntfs-3g, and an sshfs share served by an OpenSSH server on 127.0.0.1
+// that the test starts and can stop. Each volume is unmounted, and whatever serves it stopped,
+// when its object goes, on every way out of the test.
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvan::test {
+
+class TestVolume {
+  public:
+    virtual ~TestVolume();
+    TestVolume(const TestVolume&) = delete;
+    TestVolume& operator=(const TestVolume&) = delete;
+
+    const std::string& point() const { return point_; }
+
+  protected:
+    explicit TestVolume(std::string point) : point_(std::move(point)) {}
+    // Unmounts the volume, lazily when it is busy; safe to call twice.
+    void Unmount();
+
+  private:
+    std::string point_;
+    bool mounted_ = true;
+};
+
+enum class VolumeKind { Ext4, ExfatFuse, Fusefat, Ntfs3g, Sshfs };
+
+// "ext4", "exfat-fuse", "fusefat", "ntfs-3g", "sshfs".
+const char* VolumeName(VolumeKind kind);
+
+// A fresh, empty volume of `kind` mounted at the existing, empty directory `at`; its image, keys
+// and the like go into the existing directory `scratch`. Null with `*failure` saying why when
+// the volume cannot be made or mounted (a driver missing, no /dev/fuse).
+std::unique_ptr<TestVolume> MountFreshVolume(VolumeKind kind, const std::string& scratch,
+                                             const std::string& at, std::string* failure);
+
+// An sshfs share of `shared` at `at`, served by an sshd on 127.0.0.1 (a free port) with host and
+// user keys made in `scratch`. sshd runs in a mount namespace of its own, with a tmpfs on /run
+// for the privilege-separation directory it needs, so the test's namespace is not changed. The
+// mount's keep-alive is off, so a server that stops answering hangs the share instead of ending
+// it.
+class SshfsShare : public TestVolume {
+  public:
+    static std::unique_ptr<SshfsShare> Start(const std::string& scratch, const std::string& shared,
+                                             const std::string& at, std::string* failure);
+    ~SshfsShare() override;
+
+    // The listening sshd.
+    pid_t sshdPid() const { return sshd_; }
+    // sshd and every process it has started, among them the one serving the share's session.
+    std::vector<pid_t> ServerProcesses() const;
+    // Stops (SIGSTOP) or resumes (SIGCONT) every server process: while stopped, each call on the
+    // share waits. The share is resumed before it is unmounted.
+    void StopServer();
+    void ContinueServer();
+
+  private:
+    SshfsShare(std::string point, pid_t sshd) : TestVolume(std::move(point)), sshd_(sshd) {}
+    void Signal(int signal) const;
+
+    pid_t sshd_;
+};
+
+// Whether the tests run in CI, where a missing real component is a failure.
+bool InContinuousIntegration();
+
+}  // namespace korvan::test
+
+// Skips the test because `why` (a real component is missing); in CI, fails it instead.
+#define KORVAN_MISSING_COMPONENT(why)                  \
+    do {                                               \
+        if (korvan::test::InContinuousIntegration()) { \
+            FAIL() << "missing in CI: " << (why);      \
+        }                                              \
+        GTEST_SKIP() << (why);                         \
+    } while (false)
