@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
-# Runs the real program under test where it can change nothing but one directory: in a mount
-# namespace of its own in which every file system is read-only except a bind mount of that
-# directory. End-to-end tests drive real renames as root; a fault that sent the program to
-# another directory would otherwise rename the machine's own files.
-# Usage: confined.sh DIRECTORY COMMAND [ARGS...]; the command replaces this process.
+# Runs a command where it can change nothing but the directories it is given: in a mount
+# namespace of its own in which every file system is read-only except a bind mount of each of
+# those directories. The tests and the real program drive real renames as root; a fault that sent
+# them to another directory would otherwise rename the machine's own files. What the command
+# mounts itself stays in that namespace and is writable as mounted.
+# Usage: confined.sh [--own-tmp] DIRECTORY... -- COMMAND [ARGS...], or
+#        confined.sh DIRECTORY COMMAND [ARGS...] for a single directory.
+# With --own-tmp the command gets a fresh, empty /tmp of its own (a tmpfs in the namespace, gone
+# with it), which is also its TMPDIR, HOME and XDG_RUNTIME_DIR, and a fresh /dev/shm: the
+# machine's own are read-only to it like the rest. The command replaces this process.
 # Exits 77 where no private mount namespace can be had, so callers can skip.
 set -euo pipefail
-dir=$(realpath "$1")
-shift
+own_tmp=
+if [[ ${1:-} == --own-tmp ]]; then
+    own_tmp=--own-tmp
+    shift
+fi
+dirs=()
+if [[ " $* " == *" -- "* ]]; then
+    while [[ $1 != -- ]]; do
+        dirs+=("$(realpath "$1")")
+        shift
+    done
+    shift
+else
+    dirs=("$(realpath "$1")")
+    shift
+fi
 
 if [[ ${KORVAN_CONFINED_INNER:-} != 1 ]]; then
     own=(unshare --mount --propagation private)
@@ -16,19 +35,33 @@ if [[ ${KORVAN_CONFINED_INNER:-} != 1 ]]; then
         echo "confined.sh: no private mount namespace here" >&2
         exit 77
     }
-    KORVAN_CONFINED_INNER=1 exec "${own[@]}" bash "$0" "$dir" "$@"
+    KORVAN_CONFINED_INNER=1 exec "${own[@]}" bash "$0" $own_tmp "${dirs[@]}" -- "$@"
 fi
 unset KORVAN_CONFINED_INNER
 
-mount --bind "$dir" "$dir"
+if [[ -n $own_tmp ]]; then
+    mount -t tmpfs -o mode=1777 korvan-tmp /tmp
+    mount -t tmpfs -o mode=1777 korvan-shm /dev/shm
+    mkdir -m 700 /tmp/home /tmp/runtime
+    export TMPDIR=/tmp HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime
+    dirs+=(/tmp)
+fi
+for dir in "${dirs[@]}"; do
+    mount --bind "$dir" "$dir"
+done
+writable() {
+    local dir
+    for dir in "${dirs[@]}"; do [[ $1 == "$dir" ]] && return 0; done
+    return 1
+}
 # Every other mount point read-only, deepest last so that none is hidden before its turn; the
 # kernel's pseudo file systems are left as they are. Mount points with blanks are written with
 # octal escapes in the table and are passed over.
 while read -r _ _ _ _ point _; do
     case $point in
-        "$dir" | /proc | /proc/* | /sys | /sys/* | /dev | /dev/*) continue ;;
+        /proc | /proc/* | /sys | /sys/* | /dev | /dev/*) continue ;;
     esac
-    mount -o remount,bind,ro "$point" 2>/dev/null || true
+    writable "$point" || mount -o remount,bind,ro "$point" 2>/dev/null || true
 done </proc/self/mountinfo
 if touch "/.korvan-confined-$$" 2>/dev/null; then
     rm -f "/.korvan-confined-$$"
