@@ -42,36 +42,45 @@ bool IsHiddenCharacter(char32_t c) {
     return range != std::begin(HiddenRanges) && c <= std::prev(range)->last;
 }
 
-std::string QuotedName(std::string_view name) {
-    std::string quoted = "\"";
+std::string SpelledName(std::string_view name) {
+    std::string spelled;
+    spelled.reserve(name.size());
     for (std::size_t at = 0; at < name.size();) {
         const Utf8Character d = DecodeUtf8At(name, at);
-        if (d.length == 0 || !IsHiddenCharacter(d.value)) {
-            const std::size_t length = d.length == 0 ? 1 : d.length;
-            quoted.append(name.substr(at, length));
-            at += length;
+        if (d.length == 0) {
+            // Always 0x80 or above, so never the spelling of a character: "\x00" to "\x7F" are.
+            spelled += "\\x";
+            AppendHex(spelled, static_cast<unsigned char>(name[at]), 2);
+            ++at;
             continue;
         }
-        at += d.length;
-        if (d.value == '\n') {
-            quoted += "\\n";
+        if (d.value == '\\') {
+            spelled += "\\\\";
+        } else if (!IsHiddenCharacter(d.value)) {
+            spelled.append(name.substr(at, d.length));
+        } else if (d.value == '\n') {
+            spelled += "\\n";
         } else if (d.value == '\r') {
-            quoted += "\\r";
+            spelled += "\\r";
         } else if (d.value == '\t') {
-            quoted += "\\t";
+            spelled += "\\t";
         } else if (d.value < 0x80) {
-            quoted += "\\x";
-            AppendHex(quoted, d.value, 2);
+            spelled += "\\x";
+            AppendHex(spelled, d.value, 2);
         } else if (d.value <= 0xFFFF) {
-            quoted += "\\u";
-            AppendHex(quoted, d.value, 4);
+            spelled += "\\u";
+            AppendHex(spelled, d.value, 4);
         } else {
-            quoted += "\\U";
-            AppendHex(quoted, d.value, 8);
+            spelled += "\\U";
+            AppendHex(spelled, d.value, 8);
         }
+        at += d.length;
     }
-    quoted += '"';
-    return quoted;
+    return spelled;
+}
+
+std::string QuotedName(std::string_view name) {
+    return '"' + SpelledName(name) + '"';
 }
 
 }  // namespace korvan

@@ -40,7 +40,7 @@ QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
             return QApplication::style()->standardIcon(row.open ? QStyle::SP_DirOpenIcon
                                                                 : QStyle::SP_DirClosedIcon);
         case NameRole:
-            return QString::fromUtf8(row.label.data(), static_cast<qsizetype>(row.label.size()));
+            return DisplayName(row.label);
         default:
             return {};
     }

@@ -15,7 +15,8 @@ class DirectoryListModel : public QAbstractListModel {
     Q_OBJECT
 
   public:
-    static constexpr int NameRole = Qt::UserRole + 1;  // the row's name without the indentation
+    // The row's name as shown, without the indentation.
+    static constexpr int NameRole = Qt::UserRole + 1;
 
     explicit DirectoryListModel(QObject* parent = nullptr);
 

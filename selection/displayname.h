@@ -6,11 +6,11 @@
 
 namespace korvan {
 
-// The name decoded from UTF-8, with invalid bytes and the characters that never show as
-// themselves (IsHiddenCharacter: controls, line separators, bidirectional and other invisible
-// format characters) drawn as the replacement character, a glyph every font has. So a line
-// break keeps a row one line high, a name cannot pass for two names, and an override cannot
-// turn "photo.exe" into "photoexe.png". The bytes themselves are never changed.
+// The name as the messages spell it (SpelledName): characters that never show as themselves
+// (controls, line separators, bidirectional and other invisible format characters) and bytes
+// that are not UTF-8 spelled out ("\n", "\u202E", "\xFF"), a backslash doubled. So a line break
+// keeps a row one line high, an override cannot turn "photo.exe" into "photoexe.png", and two
+// names never look the same. The bytes themselves are never changed.
 QString DisplayName(std::string_view bytes);
 
 }  // namespace korvan

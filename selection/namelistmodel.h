@@ -8,8 +8,8 @@
 
 namespace korvan {
 
-// Rows are byte strings. The views show them decoded from UTF-8 (invalid sequences as
-// replacement characters), decoded only when a row is drawn, so a long listing costs nothing
+// Rows are byte strings. The views show them as DisplayName spells them, spelled only when a
+// row is drawn, so a long listing costs nothing
 // to show. NameBytesRole gives the exact bytes as a QByteArray. Used for the file list and for
 // the rename list.
 class NameListModel : public QAbstractListModel {

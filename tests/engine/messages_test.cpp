@@ -1,12 +1,15 @@
 // The disk-error messages and the increment warning, byte for byte.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "diskerror.h"
 #include "quotedname.h"
 #include "recordingmessagebox.h"
 #include "renamerun.h"
+#include "utf8.h"
 
 namespace korvan {
 namespace {
@@ -21,8 +24,11 @@ TEST(QuotedName, SpellsOutWhatWouldBreakAMessage) {
         {"new\nline\t.txt", R"("new\nline\t.txt")"},
         {"cr\r", R"("cr\r")"},
         {std::string("nul\0esc\x1b\x7f", 9), R"("nul\x00esc\x1B\x7F")"},
-        {"caf\xc3\xa9 \xff", "\"caf\xc3\xa9 \xff\""},  // other bytes stay as they are
-        {"lone \x80", "\"lone \x80\""},
+        // Bytes that are not UTF-8 are spelled out, and a backslash is doubled, so a real "\xFF"
+        // does not look like the byte.
+        {"caf\xc3\xa9 \xff", "\"caf\xc3\xa9 \\xFF\""},
+        {"lone \x80", R"("lone \x80")"},
+        {R"(C:\xFF\ok\)", R"("C:\\xFF\\ok\\")"},
         // An override would draw "photo<RLO>gnp.exe" as "photoexe.png".
         {"photo\xe2\x80\xaegnp.exe", R"("photo\u202Egnp.exe")"},
         {"isolate\xe2\x81\xa6x\xe2\x81\xa9 marks\xe2\x80\x8e\xe2\x80\x8f",
@@ -31,15 +37,52 @@ TEST(QuotedName, SpellsOutWhatWouldBreakAMessage) {
         {"zero\xe2\x80\x8bwidth\xef\xbb\xbf soft\xc2\xad c1\xc2\x85",
          R"("zero\u200Bwidth\uFEFF soft\u00AD c1\u0085")"},
         {"tag\xf3\xa0\x81\x81", R"("tag\U000E0041")"},
-        // Overlong or out-of-range forms of hidden characters are no characters: their bytes
-        // stay as they are, and the message box shows them as replacement characters.
+        // Overlong or out-of-range forms of hidden characters are no characters: each byte is
+        // spelled out.
         {"\xc0\x8a \xf0\x82\x80\xae \xf8\x80\x80\x8a",
-         "\"\xc0\x8a \xf0\x82\x80\xae \xf8\x80\x80\x8a\""},
-        // Visible characters, and a cut sequence, stay as they are.
-        {"\xe6\x97\xa5\xf0\x9f\x98\x80 \xe2\x80", "\"\xe6\x97\xa5\xf0\x9f\x98\x80 \xe2\x80\""},
+         R"("\xC0\x8A \xF0\x82\x80\xAE \xF8\x80\x80\x8A")"},
+        // Visible characters stay as they are; a cut sequence is bytes.
+        {"\xe6\x97\xa5\xf0\x9f\x98\x80 \xe2\x80", "\"\xe6\x97\xa5\xf0\x9f\x98\x80 \\xE2\\x80\""},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(QuotedName(row.name), row.quoted);
+    }
+}
+
+// Every name of up to four pieces, among them escapes' letters, backslashes, lone bytes, a cut
+// sequence and the characters that are spelled out: no two names are spelled alike, and every
+// spelling is UTF-8 a view can draw.
+TEST(SpelledName, NeverSpellsTwoNamesAlike) {
+    const std::vector<std::string> pieces = {"\\",      "x",    "F",
+                                             "f",       "n",    "u",
+                                             "0",       "\xff", "\xc3",
+                                             "\xe2",    "\x80", "\xef\xbf\xbd",
+                                             "\n",      "\x1b", "\xe2\x80\xae",
+                                             "\xc3\xa9"};
+    std::vector<std::string> names = {""};
+    for (std::size_t from = 0, length = 1; length <= 4; ++length) {
+        const std::size_t to = names.size();
+        for (std::size_t n = from; n < to; ++n) {
+            for (const std::string& piece : pieces) {
+                names.push_back(names[n] + piece);
+            }
+        }
+        from = to;
+    }
+    std::map<std::string, std::string> spelledFrom;
+    for (const std::string& name : names) {
+        const std::string spelled = SpelledName(name);
+        for (std::size_t at = 0; at < spelled.size();) {
+            const Utf8Character c = DecodeUtf8At(spelled, at);
+            ASSERT_NE(c.length, 0u) << testing::PrintToString(name);
+            at += c.length;
+        }
+        const auto [it, fresh] = spelledFrom.emplace(spelled, name);
+        // Different byte strings that are the same name, such as "x" + "\xc3" and "x\xc3", are
+        // one name here.
+        ASSERT_TRUE(fresh || it->second == name)
+            << testing::PrintToString(it->second) << " and " << testing::PrintToString(name)
+            << " both read " << spelled;
     }
 }
 

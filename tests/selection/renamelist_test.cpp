@@ -157,13 +157,13 @@ TEST_F(RenameListTest, DuplicatesAreFoundByNameAfterTheFileListChanges) {
     EXPECT_TRUE(list_.ExistentOnList2(3));
 }
 
-TEST_F(RenameListTest, NamesThatDisplayAlikeAreTwoEntries) {
-    // Both show as "caf" and a replacement character; only the bytes tell them apart.
-    ShowFiles({"caf\xe9", "caf\xff"});
+TEST_F(RenameListTest, NamesThatLookAlikeAreTwoEntries) {
+    // "caf\u00e9" composed and decomposed: the same on screen, and only the bytes tell them apart.
+    ShowFiles({"caf\xc3\xa9", "cafe\xcc\x81"});
     list_.AddToRenlist(true);
-    EXPECT_EQ(list_.entries(), (Names{"caf\xe9", "caf\xff"}));
-    EXPECT_EQ(list_.renFilesModel()->data(list_.renFilesModel()->index(0, 0)),
-              list_.renFilesModel()->data(list_.renFilesModel()->index(1, 0)));
+    EXPECT_EQ(list_.entries(), (Names{"caf\xc3\xa9", "cafe\xcc\x81"}));
+    EXPECT_EQ(list_.renFilesModel()->data(list_.renFilesModel()->index(1, 0)).toString(),
+              QString::fromUtf8("cafe\u0301"));
 }
 
 TEST_F(RenameListTest, AddWithNothingSelectedStillChecksTheLastNumber) {

@@ -29,7 +29,7 @@ std::vector<QString> Column(const QAbstractItemModel& model) {
     return texts;
 }
 
-TEST(NameListModel, ShowsCharactersThatHideOrReorderANameAsReplacements) {
+TEST(NameListModel, SpellsOutCharactersThatHideOrReorderAName) {
     NameListModel model;
     const std::vector<std::string> names = {
         "photo\xe2\x80\xaegnp.exe",  // right-to-left override
@@ -43,11 +43,11 @@ TEST(NameListModel, ShowsCharactersThatHideOrReorderANameAsReplacements) {
     };
     model.setNames(names);
     EXPECT_EQ(Column(model), (std::vector<QString>{
-                                 QString::fromUtf8("photo\uFFFDgnp.exe"),
-                                 QString::fromUtf8("a\uFFFDb\uFFFDc\uFFFD"),
-                                 QString::fromUtf8("cut\uFFFDoff"),
-                                 QString::fromUtf8("zero\uFFFDwidth"),
-                                 QString::fromUtf8("tag\uFFFD"),
+                                 QString::fromUtf8(R"(photo\u202Egnp.exe)"),
+                                 QString::fromUtf8(R"(a\u2066b\u2069c\u200F)"),
+                                 QString::fromUtf8(R"(cut\u2028off)"),
+                                 QString::fromUtf8(R"(zero\u200Bwidth)"),
+                                 QString::fromUtf8(R"(tag\U000E0041)"),
                                  QString::fromUtf8("smile\U0001F600"),
                              }));
     for (std::size_t row = 0; row < names.size(); ++row) {
@@ -96,13 +96,12 @@ TEST(NameListModel, KeepsBytesAndShowsThemDecoded) {
     const std::vector<std::string> expected = {"a.txt", "d", "e"};
     EXPECT_EQ(model.names(), expected);
     model.setNames({invalid, "\xc3\xa9t\xc3\xa9.txt"});
-    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString::fromUtf8("caf\uFFFD.txt"));
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString::fromUtf8(R"(caf\xE9.txt)"));
     EXPECT_EQ(model.data(model.index(1, 0)).toString(), QString::fromUtf8("\u00e9t\u00e9.txt"));
-    // A line break or other control character is shown as the replacement character, the bytes
-    // stay as they are.
+    // A line break or other control character is spelled out, the bytes stay as they are.
     model.setNames({"new\nline\t\x7f.txt"});
     EXPECT_EQ(model.data(model.index(0, 0)).toString(),
-              QString::fromUtf8("new\uFFFDline\uFFFD\uFFFD.txt"));
+              QString::fromUtf8(R"(new\nline\t\x7F.txt)"));
     EXPECT_EQ(model.data(model.index(0, 0), NameListModel::NameBytesRole).toByteArray(),
               QByteArray("new\nline\t\x7f.txt"));
     model.setNames({invalid, "\xc3\xa9t\xc3\xa9.txt"});
@@ -158,7 +157,7 @@ TEST(DirectoryListModel, ShowsAncestorsThenSubdirectories) {
     const ModelCheck check(&model);
     model.setDirectory("/home/ana", {"Fotos", "m\xfasica"});
     EXPECT_EQ(Column(model), (std::vector<QString>{"/", "  home", "    ana", "      Fotos",
-                                                   QString::fromUtf8("      m\uFFFDsica")}));
+                                                   QString::fromUtf8(R"(      m\xFAsica)")}));
     EXPECT_EQ(model.currentRow(), 2);
     EXPECT_EQ(model.currentPath(), "/home/ana");
     EXPECT_EQ(model.path(0), "/");

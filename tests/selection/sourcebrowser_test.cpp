@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "diskerror.h"
+#include "displayname.h"
 #include "modelcheck.h"
 #include "recordingmessagebox.h"
 #include "renamelist.h"
@@ -97,19 +99,63 @@ TEST_F(SourceBrowserTest, StartsInTheWorkingDirectory) {
     EXPECT_TRUE(box_.shown.empty());
 }
 
-TEST_F(SourceBrowserTest, NamesAreBytesAndAlikeNamesStayTwoRows) {
-    const std::string latin1 = "caf\xe9.txt";
-    const std::string other = "caf\xff.txt";
-    Touch(work_ + "/" + latin1);
-    Touch(work_ + "/" + other);
-    Browser().ReadDirectory();
+std::vector<QString> Rows(const QAbstractItemModel& model) {
+    std::vector<QString> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        rows.push_back(model.data(model.index(row, 0)).toString());
+    }
+    return rows;
+}
+
+// Names that a decoder would show alike: three lone bytes, a real replacement character, a
+// real backslash before "xFF", and the same in UTF-8 and Latin-1. Every list shows each one
+// differently, and the rows keep the bytes.
+TEST_F(SourceBrowserTest, NamesThatDifferLookDifferentInEveryList) {
+    for (const char* name : {"IMG10.jpg", "IMG2.jpg", "a.txt", "b.TXT", "link"}) {
+        fs::remove(work_ + "/" + name);
+    }
+    fs::remove_all(work_ + "/sub");
+    fs::remove(work_ + "/dirlink");
+    const Names names = {"x\xff.jpg",  "x\xfe.jpg", "x\xc3.jpg",  "x\xef\xbf\xbd.jpg",
+                         "x\\xFF.jpg", "caf\xe9",   "caf\xc3\xa9"};
+    for (const std::string& name : names) {
+        Touch(work_ + "/" + name);
+        fs::create_directory(work_ + "/" + name + ".d");
+    }
+    SourceBrowser& browser = Browser();
+    RenameList list(*browser.nameListModel(), *browser.nameListSelection(), box_);
+    list.AddToRenlist(true);
+
+    const std::set<QString> expected = {
+        QString::fromUtf8(R"(x\xFF.jpg)"),  QString::fromUtf8(R"(x\xFE.jpg)"),
+        QString::fromUtf8(R"(x\xC3.jpg)"),  QString::fromUtf8("x\uFFFD.jpg"),
+        QString::fromUtf8(R"(x\\xFF.jpg)"), QString::fromUtf8(R"(caf\xE9)"),
+        QString::fromUtf8("caf\u00e9"),
+    };
+    const std::vector<QString> fileRows = Rows(*browser.nameListModel());
+    EXPECT_EQ(std::set<QString>(fileRows.begin(), fileRows.end()), expected);
+    EXPECT_EQ(Rows(*list.renFilesModel()), fileRows);
     const Names files = Files();
-    EXPECT_EQ(std::count(files.begin(), files.end(), latin1), 1);
-    EXPECT_EQ(std::count(files.begin(), files.end(), other), 1);
-    NameListModel& model = *Browser().nameListModel();
-    const auto row = std::find(files.begin(), files.end(), latin1) - files.begin();
-    EXPECT_EQ(model.data(model.index(static_cast<int>(row), 0)).toString(),
-              QString::fromUtf8("caf\uFFFD.txt"));
+    EXPECT_EQ(std::set<std::string>(files.begin(), files.end()),
+              std::set<std::string>(names.begin(), names.end()));
+
+    std::set<QString> directoryRows;
+    DirectoryListModel& dir1 = *browser.dir1Model();
+    for (std::size_t row = static_cast<std::size_t>(dir1.currentRow()) + 1; row < dir1.size();
+         ++row) {
+        const QModelIndex index = dir1.index(static_cast<int>(row), 0);
+        directoryRows.insert(dir1.data(index, DirectoryListModel::NameRole).toString());
+        EXPECT_EQ(dir1.data(index).toString().trimmed(),
+                  dir1.data(index, DirectoryListModel::NameRole).toString());
+        EXPECT_EQ(
+            dir1.data(index, Qt::ToolTipRole).toString(),
+            DisplayName(work_) + "/" + dir1.data(index, DirectoryListModel::NameRole).toString());
+    }
+    std::set<QString> expectedDirectories;
+    for (const QString& file : expected) {
+        expectedDirectories.insert(file + ".d");
+    }
+    EXPECT_EQ(directoryRows, expectedDirectories);
 }
 
 TEST_F(SourceBrowserTest, FinalDotListsTheFilesWithoutExtension) {
