@@ -173,10 +173,9 @@ std::string NumberText(double value) {
 }
 
 std::string PadNumber(double Number, std::string_view Previous) {
-    char buffer[NumberBufferSize];
-    const std::size_t length = WriteNumber(Number, buffer);
+    const std::string number = NumberText(Number);
     // The first character is the sign position and is never written.
-    const std::string_view digits(buffer + 1, length - 1);
+    const std::string_view digits = std::string_view(number).substr(1);
 
     // Width in characters: UTF-8 continuation bytes do not count.
     std::size_t width = 0;
@@ -192,21 +191,13 @@ std::string PadNumber(double Number, std::string_view Previous) {
     return text;
 }
 
-std::string ExtractExtension(std::string_view Value) {
-    return std::string(ExtensionOf(Value));
+std::string_view ExtractExtension(std::string_view Value) {
+    const std::size_t dot = Value.find('.');
+    return dot == std::string_view::npos ? std::string_view() : Value.substr(dot + 1);
 }
 
-std::string_view ExtensionOf(std::string_view name) {
-    const std::size_t dot = name.find('.');
-    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-}
-
-std::string_view TargetExtensionView(std::string_view sourceName, std::string_view rule) {
-    return rule == "*" ? ExtensionOf(sourceName) : rule;
-}
-
-std::string TargetExtension(std::string_view sourceName, std::string_view rule) {
-    return std::string(TargetExtensionView(sourceName, rule));
+std::string_view TargetExtension(std::string_view sourceName, std::string_view rule) {
+    return rule == "*" ? ExtractExtension(sourceName) : rule;
 }
 
 void AppendTargetName(std::string& out, std::string_view prefix, std::string_view numberText,
@@ -217,14 +208,6 @@ void AppendTargetName(std::string& out, std::string_view prefix, std::string_vie
         out.push_back('.');
         out.append(extension);
     }
-}
-
-std::string TargetName(std::string_view prefix, std::string_view numberText,
-                       std::string_view extension) {
-    std::string name;
-    name.reserve(prefix.size() + numberText.size() + 1 + extension.size());
-    AppendTargetName(name, prefix, numberText, extension);
-    return name;
 }
 
 std::vector<std::string> RedrawNumbers(std::string_view startText, std::string_view incrementText,
@@ -245,9 +228,8 @@ void ExtendNumbers(std::vector<std::string>& numbers, std::string_view startText
         x += step;
     }
     numbers.reserve(count);
-    char buffer[NumberBufferSize];
     while (numbers.size() < count) {
-        numbers.emplace_back(buffer, WriteNumber(x, buffer));
+        numbers.push_back(NumberText(x));
         x += step;
     }
 }

@@ -29,23 +29,16 @@ std::string NumberText(double value);
 // front to the width of the previous target's number text.
 std::string PadNumber(double Number, std::string_view Previous);
 
-// Everything after the first "." of a bare file name; empty when the name has no ".".
-std::string ExtractExtension(std::string_view Value);
+// Everything after the first "." of a bare file name, as a view into `Value`; empty when the name
+// has no ".".
+std::string_view ExtractExtension(std::string_view Value);
 
-// The same extension as a view into `name`, for callers that must not copy.
-std::string_view ExtensionOf(std::string_view name);
+// Extension of a target: the source's own when the rule is exactly "*", the rule text otherwise;
+// a view into `sourceName` or `rule`.
+std::string_view TargetExtension(std::string_view sourceName, std::string_view rule);
 
-// Extension of a target: the source's own when the rule is exactly "*", the rule text otherwise.
-std::string TargetExtension(std::string_view sourceName, std::string_view rule);
-
-// The same extension as a view into `sourceName` or `rule`.
-std::string_view TargetExtensionView(std::string_view sourceName, std::string_view rule);
-
-// Bare target name: prefix + number text, then "." + extension unless the extension is empty.
-std::string TargetName(std::string_view prefix, std::string_view numberText,
-                       std::string_view extension);
-
-// Appends the target name to `out`, so that a run can reuse one buffer for every file.
+// Appends the bare target name to `out`: prefix + number text, then "." + extension unless the
+// extension is empty. A run reuses one buffer for every file.
 void AppendTargetName(std::string& out, std::string_view prefix, std::string_view numberText,
                       std::string_view extension);
 

@@ -68,7 +68,7 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
             const std::string& entry = job.entries[i];
             target.clear();
             AppendTargetName(target, job.prefix, numberText,
-                             TargetExtensionView(entry, job.extensionRule));
+                             TargetExtension(entry, job.extensionRule));
 
             if (const FsError error = opened.directory->Rename(entry, target)) {
                 fail(i, error);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "naming.h"
@@ -190,11 +191,23 @@ TEST(Extensions, FirstDotCountsAndTheRuleStarKeepsIt) {
     }
 }
 
+// The target name on its own, through the run's appending call.
+std::string TargetName(std::string_view prefix, std::string_view numberText,
+                       std::string_view extension) {
+    std::string name;
+    AppendTargetName(name, prefix, numberText, extension);
+    return name;
+}
+
 TEST(TargetName, NothingBetweenPrefixAndNumberNoDotWithoutExtension) {
     EXPECT_EQ(TargetName("P", "", "txt"), "P.txt");
     EXPECT_EQ(TargetName("A", "01", ".txt"), "A01..txt");
     EXPECT_EQ(TargetName("A", "01", ""), "A01");
     EXPECT_EQ(TargetName("", "", ""), "");
+    // The buffer of the previous file is added to, not replaced: the run clears it.
+    std::string buffer = "A01.txt";
+    AppendTargetName(buffer, "B", "02", "");
+    EXPECT_EQ(buffer, "A01.txtB02");
 
     // The whole chain: the case of a kept extension is unchanged and an entry without
     // extension gives a name without a trailing dot.
