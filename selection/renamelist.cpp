@@ -100,18 +100,18 @@ std::string RenameList::IncrementText() const {
     return Utf8(incrementText_);
 }
 
-void RenameList::AppendRows(const std::vector<std::size_t>& rows) {
-    KnowRows();
+void RenameList::AddIt(const std::vector<std::size_t>& rows) {
     std::vector<std::string> added;
     added.reserve(rows.size());
     for (const std::size_t row : rows) {
-        if (!listed_[row]) {
+        if (row < nameList_.size() && !ExistentOnList2(row)) {
             listed_[row] = true;
             added.push_back(nameList_.name(row));
             sourceRows_.push_back(row);
         }
     }
     renFiles_.appendNames(std::move(added));
+    RedrawNumbers();
 }
 
 void RenameList::AddToRenlist(bool ShiftDown) {
@@ -128,8 +128,7 @@ void RenameList::AddToRenlist(bool ShiftDown) {
     }
     if (!rows.empty()) {
         // Every row handed over redraws the numbers, even one already in the list.
-        AppendRows(rows);
-        RedrawNumbers();
+        AddIt(rows);
     }
     if (Confere() < 0) {
         IncrementError(box_);
@@ -185,20 +184,12 @@ void RenameList::EraseFromRenlist(bool ShiftDown) {
     }
 }
 
-void RenameList::AddIt(int a) {
-    if (a < 0 || static_cast<std::size_t>(a) >= nameList_.size()) {
-        return;
-    }
-    AppendRows({static_cast<std::size_t>(a)});
-    RedrawNumbers();
-}
-
-bool RenameList::ExistentOnList2(int a) const {
-    if (a < 0 || static_cast<std::size_t>(a) >= nameList_.size()) {
+bool RenameList::ExistentOnList2(std::size_t a) const {
+    if (a >= nameList_.size()) {
         return false;
     }
     KnowRows();
-    return listed_[static_cast<std::size_t>(a)];
+    return listed_[a];
 }
 
 void RenameList::RedrawNumbers() {

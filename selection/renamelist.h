@@ -55,10 +55,11 @@ class RenameList : public QObject {
     // Removes every row (ShiftDown) or the selected ones; signals the rename button disabled
     // when the list is then empty.
     void EraseFromRenlist(bool ShiftDown);
-    // Appends file-list row `a` unless its name is present already; redraws the numbers.
-    void AddIt(int a);
+    // Appends the names of file-list rows `rows` that are not present yet, in the order given,
+    // in one insertion, and redraws the numbers; rows outside the file list are ignored.
+    void AddIt(const std::vector<std::size_t>& rows);
     // True when the name of file-list row `a` is in the rename list.
-    bool ExistentOnList2(int a) const;
+    bool ExistentOnList2(std::size_t a) const;
     // Makes List1 show one number per entry from the current start and increment texts.
     void RedrawNumbers();
     // The last target number with the current texts (start + (count - 1) * increment).
@@ -72,7 +73,6 @@ class RenameList : public QObject {
   private:
     std::string StartText() const;
     std::string IncrementText() const;
-    void AppendRows(const std::vector<std::size_t>& rows);
     // Makes listed_ and sourceRows_ match the file list's rows again after it changed.
     void KnowRows() const;
     void ForgetAllEntries();

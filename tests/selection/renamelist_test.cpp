@@ -91,7 +91,7 @@ TEST_F(RenameListTest, ModelsStaySoundThroughEveryOperation) {
     Select(nameSelection_, {1});
     list_.AddToRenlist(false);
     list_.EraseFromRenlist(true);
-    list_.AddIt(4);
+    list_.AddIt({4});
     list_.Clear();
     EXPECT_TRUE(test::ModelCheck::Failures().empty())
         << test::ModelCheck::Failures().front().toStdString();
@@ -121,8 +121,8 @@ TEST_F(RenameListTest, SelectedRowsGoInFileListOrderNotSelectionOrder) {
 
 TEST_F(RenameListTest, DuplicatesAreRefused) {
     ShowFiles({"a", "b"});
-    list_.AddIt(0);
-    list_.AddIt(0);
+    list_.AddIt({0});
+    list_.AddIt({0});
     Select(nameSelection_, {0});
     list_.AddToRenlist(false);  // a double-click on a file that is there already
     EXPECT_EQ(list_.entries(), Names{"a"});
@@ -148,8 +148,8 @@ TEST_F(RenameListTest, DuplicatesAreFoundByNameAfterTheFileListChanges) {
     EXPECT_EQ(list_.entries(), (Names{"x", "y"}));
     EXPECT_TRUE(list_.ExistentOnList2(0));
     EXPECT_FALSE(list_.ExistentOnList2(1));
-    list_.AddIt(1);
-    list_.AddIt(3);
+    list_.AddIt({1});
+    list_.AddIt({3});
     EXPECT_EQ(list_.entries(), (Names{"x", "y", "c"}));
     Select(*list_.renFilesSelection(), {0});
     list_.EraseFromRenlist(false);
@@ -178,7 +178,7 @@ TEST_F(RenameListTest, AddWithNothingSelectedStillChecksTheLastNumber) {
     EXPECT_EQ(box_.shown[0].text, IncrementErrorText);
     EXPECT_EQ(enabled_.count(), 0);
 
-    list_.AddIt(0);
+    list_.AddIt({0});
     list_.AddToRenlist(false);  // not empty now: Confere is 1, and the button is enabled
     EXPECT_EQ(box_.shown.size(), 1u);
     ASSERT_EQ(enabled_.count(), 1);
@@ -187,9 +187,9 @@ TEST_F(RenameListTest, AddWithNothingSelectedStillChecksTheLastNumber) {
 
 TEST_F(RenameListTest, RowsOutsideTheFileListAreIgnored) {
     ShowFiles({"a", "b"});
-    list_.AddIt(1);
-    for (const int row : {-1, 2, 32767}) {
-        list_.AddIt(row);
+    list_.AddIt({1});
+    for (const std::size_t row : {std::size_t{2}, std::size_t{32767}, ~std::size_t{0}}) {
+        list_.AddIt({row});
         EXPECT_FALSE(list_.ExistentOnList2(row)) << row;
     }
     EXPECT_EQ(list_.entries(), Names{"b"});
@@ -211,7 +211,7 @@ TEST_F(RenameListTest, NegativeNumberingIsWarnedButTheRowsStay) {
 
 TEST_F(RenameListTest, NumbersFollowTheBoxesOnlyWhenRowsAreHandedOver) {
     ShowFiles({"a", "b"});
-    list_.AddIt(0);
+    list_.AddIt({0});
     start_ = "5";
     list_.AddToRenlist(false);  // nothing handed over: the column keeps its numbers
     EXPECT_EQ(Numbers(), Names{" 1"});
