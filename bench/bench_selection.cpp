@@ -102,8 +102,8 @@ void BM_VersionSortListing(benchmark::State& state) {
 }
 BENCHMARK(BM_VersionSortListing)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// Reads `dir` again and again with the file list shown, as Dir1_Change does; the listing must
-// hold `expected` names.
+// Reads `dir` again and again with the file list shown, as a click in the filter box does; the
+// listing must hold `expected` names.
 void TimeReadDirectory(benchmark::State& state, const BenchDir& dir, std::size_t expected) {
     SilentBox box;
     SourceBrowser browser({{"/", "", ""}}, dir.path(), box);

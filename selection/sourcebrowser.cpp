@@ -25,6 +25,16 @@ std::string Parent(const std::string& path) {
     return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
 }
 
+// While `listing`, the reading of `path`, failed with an error that `climb` accepts, `path` goes
+// up one directory and is read again, at the latest up to the root.
+template <class Climb>
+void ClimbToReadable(std::string& path, Listing& listing, Climb climb) {
+    while (listing.error && climb(listing.error) && path != "/") {
+        path = Parent(path);
+        listing = ReadDirectoryEntries(path);
+    }
+}
+
 // "/a//b/" as "/a/b"; a relative path is taken from the root.
 std::string Normalised(const std::string& path) {
     std::string result = "/";
@@ -106,13 +116,8 @@ Listing SourceBrowser::ListOrReport(std::string& path) {
     }
     const std::string failed = path;
     const FsError error = listing.error;
-    if (Vanished(error)) {
-        // Go up to the nearest directory that is still there, and show it as it is.
-        while (path != "/" && listing.error && Vanished(listing.error)) {
-            path = Parent(path);
-            listing = ReadDirectoryEntries(path);
-        }
-    }
+    // Go up to the nearest directory that is still there, and show it as it is.
+    ClimbToReadable(path, listing, Vanished);
     std::string text;
     if (Vanished(error)) {
         text = "The directory " + QuotedName(failed) + " no longer exists.";
@@ -179,17 +184,13 @@ void SourceBrowser::ReadDirectory() {
     ShowListing(path, listing.entries);
 }
 
-void SourceBrowser::Dir1_Change() {
-    ReadDirectory();
-}
-
 void SourceBrowser::SetDir1Directory(std::string path, Listing listing) {
     if (listing.error) {
         listing = ListOrReport(path);
     }
     MoveDir1(path, listing.entries);
-    // The reading that Dir1_Change would make again has just been made; a directory that could
-    // not be read has been reported and is shown empty.
+    // The directory has just been read: a directory that could not be read has been reported
+    // and is shown empty.
     ShowListing(path, listing.entries);
 }
 
@@ -213,13 +214,9 @@ void SourceBrowser::DriveChange(int index) {
         emit listingRead();
         return;
     }
-    if (target != dir1_.currentPath()) {
-        SetDir1Directory(target, std::move(listing));
-    } else {
-        // The same volume again still reads it again, applies the filter and empties the lists.
-        MoveDir1(target, listing.entries);
-        ShowListing(target, listing.entries);
-    }
+    // Also the volume already shown: it has been read again, and the filter and the emptied
+    // lists follow.
+    SetDir1Directory(target, std::move(listing));
 }
 
 bool SourceBrowser::Activate(int row) {
@@ -292,10 +289,7 @@ void SourceBrowser::VolumesChanged(std::vector<Volume> volumes) {
     }
     // Whatever is left at the old place is the bare mount point or another disk's directory.
     Listing listing = ReadDirectoryEntries(back);
-    while (listing.error && back != "/") {
-        back = Parent(back);
-        listing = ReadDirectoryEntries(back);
-    }
+    ClimbToReadable(back, listing, [](const FsError&) { return true; });
     MoveDir1(back, listing.entries);
     ShowListing(back, listing.entries);
     ReportDiskError(ErrDiskNotReady, box_);

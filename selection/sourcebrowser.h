@@ -46,8 +46,6 @@ class SourceBrowser : public QObject {
     // be read is reported once; if it no longer exists, the browser moves to its nearest existing
     // ancestor and lists that, otherwise NameList is left empty.
     void ReadDirectory();
-    // Dir1's current directory has changed: ReadDirectory.
-    void Dir1_Change();
     // The user chose entry `index` of Drive1: Dir1 and NameList go to that volume's current
     // directory (its mount point if that directory cannot be read). A volume that cannot be read is
     // reported once (error 71 or 68), Drive1 is put back to the volume Dir1 shows
@@ -68,8 +66,7 @@ class SourceBrowser : public QObject {
 
     const std::string& directoryPath() const { return nameListPath_; }  // NameList's directory
     const std::string& dir1Path() const { return dir1_.currentPath(); }
-    int currentDrive() const { return currentDrive_; }        // -1 when no volume holds Dir1's path
-    std::string patternInEffect() const { return pattern_; }  // the filter of the last reading
+    int currentDrive() const { return currentDrive_; }  // -1 when no volume holds Dir1's path
 
   signals:
     // After every reading of the directory and every drive change: connect to RenameList::Clear.

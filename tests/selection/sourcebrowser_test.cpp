@@ -187,7 +187,6 @@ TEST_F(SourceBrowserTest, FilterTakesEffectOnlyWhenTheDirectoryIsRead) {
 
     browser.ReadDirectory();
     EXPECT_EQ(Files(), (Names{"a.txt", "b.TXT"}));
-    EXPECT_EQ(browser.patternInEffect(), "*.TXT");
     EXPECT_TRUE(list.entries().empty());
     EXPECT_TRUE(list.list1Model()->numbers().empty());
 
