@@ -132,10 +132,6 @@ MountPointState ProbeMountPoint(const std::string& mountPoint) {
 
 }  // namespace
 
-std::vector<Volume> ParseMountInfo(std::string_view mountinfo) {
-    return ParseMountInfo(mountinfo, MountPointProbe{});
-}
-
 std::vector<Volume> ParseMountInfo(std::string_view mountinfo, const MountPointProbe& probe) {
     // A later mount at the same point covers the earlier one.
     std::vector<MountLine> mounts;

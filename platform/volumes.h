@@ -26,11 +26,9 @@ struct MountPointState {
 using MountPointProbe = std::function<MountPointState(const std::string& mountPoint)>;
 
 // Parses the text of /proc/self/mountinfo, keeping the file systems a user browses or writes to
-// and leaving out pseudo and sandbox mounts and read-only images. Sorted by mount point.
-std::vector<Volume> ParseMountInfo(std::string_view mountinfo);
-
-// The same, asking `probe` about each mount point: mounts that are not directories, and
-// read-only mounts that hold nothing, are left out too. "/" is always kept.
+// and leaving out pseudo mounts and read-only images. Sorted by mount point. `probe` is asked
+// about each mount point: mounts that are not directories, and read-only mounts that hold nothing
+// (a sandbox's), are left out too. "/" is always kept.
 std::vector<Volume> ParseMountInfo(std::string_view mountinfo, const MountPointProbe& probe);
 
 inline constexpr const char* ProcessMountTable = "/proc/self/mountinfo";

@@ -34,6 +34,11 @@ constexpr std::string_view Container =
     "33 32 0:30 / /sys/fs/cgroup/cpu rw,relatime - cgroup cgroup rw,cpu\n"
     "42 32 0:39 / /sys/fs/cgroup/unified rw,relatime - cgroup2 cgroup2 rw\n";
 
+// A mount point that is a directory holding files.
+MountPointState HoldsFiles(const std::string& /*mountPoint*/) {
+    return {};
+}
+
 // A desktop: removable media with escaped blanks, a bind-mounted file, a user's runtime tmpfs.
 constexpr std::string_view Desktop =
     "1 0 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
@@ -83,8 +88,8 @@ TEST(VolumesTest, ParseKeepsRealFileSystems) {
     }
 }
 
-TEST(VolumesTest, ParseWithoutProbeKeepsReadOnlyMounts) {
-    EXPECT_EQ(MountPoints(ParseMountInfo(Container)),
+TEST(VolumesTest, ReadOnlyMountThatHoldsFilesIsKept) {
+    EXPECT_EQ(MountPoints(ParseMountInfo(Container, HoldsFiles)),
               (std::vector<std::string>{"/", "/mnt/sandbox/tools"}));
 }
 
@@ -161,7 +166,7 @@ TEST(VolumesTest, LaterMountAtTheSamePointWins) {
         "3 2 8:33 / /media/usb rw - exfat /dev/sdc1 rw\n"
         "4 1 8:4 / /data rw - ext4 /dev/sdd1 rw\n"
         "5 4 0:60 / /data rw - proc proc rw\n";  // a pseudo mount hides what is below
-    const std::vector<Volume> volumes = ParseMountInfo(text);
+    const std::vector<Volume> volumes = ParseMountInfo(text, HoldsFiles);
     ASSERT_EQ(MountPoints(volumes), (std::vector<std::string>{"/", "/media/usb"}));
     EXPECT_EQ(volumes[1].device, "/dev/sdc1");
     EXPECT_EQ(volumes[1].type, "exfat");
@@ -170,7 +175,8 @@ TEST(VolumesTest, LaterMountAtTheSamePointWins) {
 TEST(VolumesTest, EscapesAreDecodedInEveryField) {
     const std::vector<Volume> volumes = ParseMountInfo(
         "1 0 8:2 / / rw - ext4 /dev/sda2 rw\n"
-        "2 1 0:45 / /mnt/a\\011tab\\012nl\\134\\04 rw - fuse.my\\040fs src\\040one rw\n");
+        "2 1 0:45 / /mnt/a\\011tab\\012nl\\134\\04 rw - fuse.my\\040fs src\\040one rw\n",
+        HoldsFiles);
     ASSERT_EQ(volumes.size(), 2u);
     EXPECT_EQ(volumes[1].mountPoint, "/mnt/a\ttab\nnl\\\\04");  // a cut escape stays as it is
     EXPECT_EQ(volumes[1].type, "fuse.my fs");
