@@ -27,7 +27,11 @@ int main(int argc, char* argv[]) {
         // The window deletes itself when closed; message boxes come up over it.
         auto* form = new korvan::SelectForm(services);
         form->ShowCentred();
-        korvan::DialogOpener::Attach(*form);
+        auto* opener = new korvan::DialogOpener(*form, *form);
+        QObject::connect(form, &korvan::SelectForm::renameRequested, opener,
+                         &korvan::DialogOpener::OpenExtension);
+        QObject::connect(form, &korvan::SelectForm::aboutRequested, opener,
+                         &korvan::DialogOpener::OpenAbout);
     });
     splash->Start();
     return QApplication::exec();

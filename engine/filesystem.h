@@ -27,8 +27,8 @@ class RenameDirectory {
     virtual ~RenameDirectory() = default;
 
     // Gives `source` the name `target`; both are byte strings relative to the directory, where
-    // a leading "/" does not lead out of it, and `target` may lead into a subdirectory. Never
-    // replaces an existing file.
+    // a leading "/" does not lead out of it. Any other "/" is a path: `target` may lead into a
+    // subdirectory, and through ".." out of the directory. Never replaces an existing file.
     virtual FsError Rename(const std::string& source, const std::string& target) = 0;
 };
 

@@ -5,17 +5,9 @@
 #include "aboutwindow.h"
 #include "extension.h"
 #include "renamehost.h"
-#include "selectform.h"
 #include "windowplacement.h"
 
 namespace korvan {
-
-DialogOpener* DialogOpener::Attach(SelectForm& form, std::chrono::milliseconds progressAfter) {
-    auto* opener = new DialogOpener(form, form, progressAfter);
-    connect(&form, &SelectForm::renameRequested, opener, &DialogOpener::OpenExtension);
-    connect(&form, &SelectForm::aboutRequested, opener, &DialogOpener::OpenAbout);
-    return opener;
-}
 
 DialogOpener::DialogOpener(QWidget& window, RenameHost& host,
                            std::chrono::milliseconds progressAfter)

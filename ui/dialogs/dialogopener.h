@@ -16,17 +16,15 @@ namespace korvan {
 class AboutWindow;
 class Extension;
 class RenameHost;
-class SelectForm;
 
 class DialogOpener : public QObject {
     Q_OBJECT
 
   public:
-    // Connects the form's RENAME and ABOUT requests to the openers.
-    static DialogOpener* Attach(
-        SelectForm& form, std::chrono::milliseconds progressAfter = RunProgress::DefaultShowAfter);
-
-    DialogOpener(QWidget& window, RenameHost& host, std::chrono::milliseconds progressAfter);
+    // A child of `window`; the extension dialog works on `host`. The main window's RENAME and
+    // ABOUT requests are connected to the openers where the program is put together.
+    DialogOpener(QWidget& window, RenameHost& host,
+                 std::chrono::milliseconds progressAfter = RunProgress::DefaultShowAfter);
     ~DialogOpener() override;
 
     // A fresh dialog starts with "*"; an open one keeps its text and comes to the front, also

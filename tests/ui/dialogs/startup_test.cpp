@@ -83,7 +83,7 @@ TEST_F(StartupTest, ItsTimerLeavesTheCentredMainWindowAsTheOnlyWindow) {
         visibleAtTimeUp = VisibleWindows();
         made = new SelectForm(Services());
         made->ShowCentred();
-        DialogOpener::Attach(*made);
+        OpenDialogsOn(*made);
     });
     const QPointer<Form1> alive = splash;
     splash->Start();

@@ -42,6 +42,15 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace korvan::test {
 
+// The dialogs opened from the main window, wired as the program wires them.
+inline DialogOpener* OpenDialogsOn(
+    SelectForm& form, std::chrono::milliseconds progressAfter = RunProgress::DefaultShowAfter) {
+    auto* opener = new DialogOpener(form, form, progressAfter);
+    QObject::connect(&form, &SelectForm::renameRequested, opener, &DialogOpener::OpenExtension);
+    QObject::connect(&form, &SelectForm::aboutRequested, opener, &DialogOpener::OpenAbout);
+    return opener;
+}
+
 class WatchedFileSystem : public FileSystem {
   public:
     std::function<void(const std::string& source)> beforeRename;  // may be empty
@@ -148,7 +157,7 @@ class WindowsTest : public testing::Test {
         formAlive_ = form_;
         form_->ShowCentred();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
-        opener_ = DialogOpener::Attach(*form_, progressAfter);
+        opener_ = OpenDialogsOn(*form_, progressAfter);
     }
 
     bool MakeFile(const QString& name) const {
