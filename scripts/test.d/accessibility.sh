@@ -2,10 +2,18 @@
 # Reads Korvan's three windows over the real accessibility bus (AT-SPI), as a screen reader
 # does: names, roles, labels and descriptions of every control. Starts its own X server and
 # D-Bus session, and stops them and everything they started. Takes an already built tree:
-# KORVAN_BUILD_DIR (default build).
+# KORVAN_BUILD_DIR (default build). Exits 77 (skipped) where a component is missing, and fails
+# instead in CI (CI=true).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${KORVAN_BUILD_DIR:-build}")
+
+source tests/support/missing.sh
+for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || missing "$tool is not installed"
+done
+/usr/bin/python3 -c "import gi; gi.require_version('Atspi', '2.0')" 2>/dev/null ||
+    missing "python3 cannot load the accessibility bindings (gir1.2-atspi-2.0, python3-gi)"
 
 work=$(mktemp -d)
 xvfb=
@@ -58,10 +66,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/files"
 touch "$work/files/a.txt" "$work/files/b.txt"
 # The program can reach the rename run: it may change nothing outside $work.
 confined=(bash "$PWD/tests/support/confined.sh" "$work")
-if ! "${confined[@]}" true; then
-    echo "  skipped: no private mount namespace to confine the program in"
-    exit 0
-fi
+"${confined[@]}" true || missing "no private mount namespace to confine the program in"
 
 # `timeout` puts itself and everything below it in a process group of its own, and on expiry
 # stops that whole group.

@@ -2,10 +2,16 @@
 # Runs Korvan natively under a real Wayland compositor (weston's headless backend): the splash and
 # then the main window reach the compositor with their titles, the splash goes away, and the
 # program ends with status 0 when the session asks it to stop (SIGTERM).
-# Takes an already built tree: KORVAN_BUILD_DIR (default build).
+# Takes an already built tree: KORVAN_BUILD_DIR (default build). Exits 77 (skipped) where the
+# compositor is missing, and fails instead in CI (CI=true).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 korvan=$(realpath "${KORVAN_BUILD_DIR:-build}")/app/korvan
+
+source tests/support/missing.sh
+for tool in weston weston-debug; do
+    command -v "$tool" >/dev/null || missing "$tool is not installed"
+done
 
 work=$(mktemp -d)
 chmod 700 "$work"

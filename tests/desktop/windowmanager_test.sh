@@ -3,24 +3,25 @@
 # xdotool. A window the user minimised comes back, at its size, centred, on top and with the
 # focus, when its button is pressed again or when the main window closes; Alt with a letter that
 # is no access key leaves every text box as it was, and the run renames with the boxes' texts.
-# Usage: windowmanager_test.sh KORVAN_BINARY. Exits 77 (skipped) where a tool is missing.
+# Usage: windowmanager_test.sh KORVAN_BINARY. Exits 77 (skipped) where a tool is missing, and
+# fails instead in CI (CI=true).
 set -uo pipefail
 korvan=$(realpath "$1")
 confined=$(realpath "$(dirname "$0")/../support/confined.sh")
+source "$(dirname "$0")/../support/missing.sh"
 timeout_s=${KORVAN_WM_TIMEOUT:-30}
 screen_w=1100
 screen_h=820
 
 for tool in Xvfb openbox xdotool xprop xwininfo xclip; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+    command -v "$tool" >/dev/null || missing "$tool is not installed"
 done
 
 work=$(mktemp -d)
 # The run below renames real files: the program may change nothing outside $work.
 if ! bash "$confined" "$work" true; then
     rm -rf "$work"
-    echo "skipped: no private mount namespace to confine the program in"
-    exit 77
+    missing "no private mount namespace to confine the program in"
 fi
 pids=()
 cleanup() {

@@ -50,7 +50,7 @@ TEST_F(MountTableTest, ReadOnlyImagesAreLeftOutAndEveryOtherVolumeKept) {
         failure = test::MountImage(squashfs, "squashfs", Point("snap"));
     }
     if (!failure.empty()) {
-        GTEST_SKIP() << failure;
+        KORVAN_MISSING_COMPONENT(failure);
     }
     // As on a real system: one block in all, none free, so it does not look empty.
     struct statvfs vfs {};

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "faultysystemcalls.h"
+#include "missingcomponent.h"
 #include "tempdir.h"
 
 namespace korvan {
@@ -119,7 +120,7 @@ TEST_F(PosixFileSystemTest, RenameAcrossFileSystemsFails) {
     struct stat shm {};
     ASSERT_EQ(::stat(dir_.path().c_str(), &here), 0);
     if (::stat("/dev/shm", &shm) != 0 || shm.st_dev == here.st_dev) {
-        GTEST_SKIP() << "/dev/shm is not another file system here";
+        KORVAN_MISSING_COMPONENT("/dev/shm is not another file system here");
     }
     test::TempDir other("/dev/shm");
     ASSERT_TRUE(other.valid());

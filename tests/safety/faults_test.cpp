@@ -271,7 +271,7 @@ TEST_F(RunUnderFaults, SlowFileSystemCompletesFileByFile) {
 }
 
 // A volume mounted for the test, as root can, in the test's own mount namespace; tests skip where
-// mounting is not permitted.
+// mounting is not permitted, and fail in CI.
 class MountedVolume {
   public:
     // A 1 MiB tmpfs at `path`.
@@ -330,7 +330,7 @@ class MountedVolume {
 // Something else is mounted on the entry: the system holds it in use and refuses to rename it.
 TEST_F(RunUnderFaults, RealMountPointIsReportedAsInUse) {
     if (const std::string refused = test::EnterPrivateMounts(); !refused.empty()) {
-        GTEST_SKIP() << refused;
+        KORVAN_MISSING_COMPONENT(refused);
     }
     const std::string InUse = "This file is already open.";
     ASSERT_EQ(DiskErrorText(ErrFileAlreadyOpen), InUse);
@@ -352,8 +352,10 @@ TEST_F(RunUnderFaults, RealMountPointIsReportedAsInUse) {
             row.file
                 ? ::mount((dir_ / "cover").c_str(), point.c_str(), nullptr, MS_BIND, nullptr) == 0
                 : ::mount("tmpfs", point.c_str(), "tmpfs", 0, "size=64k") == 0;
+        // The namespace is had: a mount refused in it is a fault of this row, not a missing part.
         if (!mounted) {
-            GTEST_SKIP() << "cannot mount here: " << std::strerror(errno);
+            ADD_FAILURE() << "cannot mount here: " << std::strerror(errno);
+            continue;
         }
         // Taken down even when an assertion below ends the test, so the directory can go.
         const std::unique_ptr<const char, void (*)(const char*)> unmount(
@@ -382,7 +384,7 @@ TEST_F(RunUnderFaults, RealReadOnlyFileSystemRefusesTheFirstRename) {
     ASSERT_EQ(::mkdir(volume.c_str(), 0755), 0);
     const MountedVolume tmpfs = MountedVolume::Tmpfs(volume);
     if (!tmpfs.mounted()) {
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << tmpfs.failure();
+        KORVAN_MISSING_COMPONENT("cannot mount a tmpfs here: " + tmpfs.failure());
     }
     for (const auto& [name, content] : before_) {
         ASSERT_TRUE(dir_.Write("volume/" + name, content));
@@ -401,7 +403,7 @@ TEST_F(RunUnderFaults, RealMoveOntoAnotherFileSystemIsRefused) {
     ASSERT_EQ(::mkdir(volume.c_str(), 0755), 0);
     const MountedVolume tmpfs = MountedVolume::Tmpfs(volume);
     if (!tmpfs.mounted()) {
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << tmpfs.failure();
+        KORVAN_MISSING_COMPONENT("cannot mount a tmpfs here: " + tmpfs.failure());
     }
     PosixFileSystem fs;
     const RenameJob job{dir_.path(), entries_, "volume/N", "1", "1", "*"};
@@ -421,7 +423,7 @@ TEST_F(RunUnderFaults, RealFullDiskStopsTheRunWhereTheDirectoryCannotGrow) {
     ASSERT_EQ(::mkdir(volume.c_str(), 0755), 0);
     const MountedVolume ext4 = MountedVolume::Ext4(volume, dir_ / "ext4.img");
     if (!ext4.mounted()) {
-        GTEST_SKIP() << "cannot make an ext4 volume here: " << ext4.failure();
+        KORVAN_MISSING_COMPONENT("cannot make an ext4 volume here: " + ext4.failure());
     }
     for (const auto& [name, content] : before_) {
         ASSERT_TRUE(dir_.Write("volume/" + name, content));

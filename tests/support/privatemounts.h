@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "missingcomponent.h"
+
 namespace korvan::test {
 
 // Moves the calling process into a mount namespace of its own, with "/" private, so that what it
@@ -32,11 +34,11 @@ std::string MakeExt4(const std::string& image);
 
 }  // namespace korvan::test
 
-// Skips the test where this machine refuses a private mount namespace.
-#define KORVAN_REQUIRE_PRIVATE_MOUNTS()                           \
-    do {                                                          \
-        if (!korvan::test::PrivateMountsRefusal().empty()) {      \
-            GTEST_SKIP() << "no private mount namespace here: "   \
-                         << korvan::test::PrivateMountsRefusal(); \
-        }                                                         \
+// Skips the test where this machine refuses a private mount namespace; in CI, fails it.
+#define KORVAN_REQUIRE_PRIVATE_MOUNTS()                                     \
+    do {                                                                    \
+        if (!korvan::test::PrivateMountsRefusal().empty()) {                \
+            KORVAN_MISSING_COMPONENT("no private mount namespace here: " +  \
+                                     korvan::test::PrivateMountsRefusal()); \
+        }                                                                   \
     } while (false)

@@ -374,9 +374,4 @@ void SshfsShare::Signal(int signal) const {
     }
 }
 
-bool InContinuousIntegration() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::strcmp(ci, "true") == 0;
-}
-
 }  // namespace korvan::test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "missingcomponent.h"
+
 namespace korvan::test {
 
 class TestVolume {
@@ -70,16 +72,4 @@ class SshfsShare : public TestVolume {
     pid_t sshd_;
 };
 
-// Whether the tests run in CI, where a missing real component is a failure.
-bool InContinuousIntegration();
-
 }  // namespace korvan::test
-
-// Skips the test because `why` (a real component is missing); in CI, fails it instead.
-#define KORVAN_MISSING_COMPONENT(why)                  \
-    do {                                               \
-        if (korvan::test::InContinuousIntegration()) { \
-            FAIL() << "missing in CI: " << (why);      \
-        }                                              \
-        GTEST_SKIP() << (why);                         \
-    } while (false)

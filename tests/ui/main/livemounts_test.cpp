@@ -118,7 +118,7 @@ TEST_F(LiveMountsTest, StickPluggedInAndPulledOutWhileTheWindowIsOpen) {
         failure = test::MountImage(image, "ext4", Point("stick"));
     }
     if (!failure.empty()) {
-        GTEST_SKIP() << failure;
+        KORVAN_MISSING_COMPONENT(failure);
     }
     Touch("stick/photo1.jpg");
     Touch("stick/photo2.jpg");
@@ -163,7 +163,7 @@ TEST_F(LiveMountsTest, ImagesNeverShowAndOtherVolumesComeAndGoSilently) {
         failure = test::MountImage(root_ + "/app.squashfs", "squashfs", Point("snap"));
     }
     if (!failure.empty()) {
-        GTEST_SKIP() << failure;
+        KORVAN_MISSING_COMPONENT(failure);
     }
     form_->AddToRenlist(true);
     const QString rootDrive = form_->drive1()->currentText();
