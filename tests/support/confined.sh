@@ -40,15 +40,24 @@ fi
 unset KORVAN_CONFINED_INNER
 
 if [[ -n $own_tmp ]]; then
-    mount -t tmpfs -o mode=1777 korvan-tmp /tmp
+    # The fresh /tmp is put together aside first, so that a directory given from under the
+    # machine's /tmp (a clone made there, say) is bound into it before the old one is covered.
+    mount -t tmpfs -o mode=1777 korvan-tmp /dev/shm
+    for dir in "${dirs[@]}"; do
+        [[ $dir == /tmp/* ]] || continue
+        mkdir -p "/dev/shm/${dir#/tmp/}"
+        mount --bind "$dir" "/dev/shm/${dir#/tmp/}"
+    done
+    mount --move /dev/shm /tmp
     mount -t tmpfs -o mode=1777 korvan-shm /dev/shm
     mkdir -m 700 /tmp/home /tmp/runtime
     export TMPDIR=/tmp HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime
-    dirs+=(/tmp)
 fi
+# With --own-tmp the directories under /tmp are bound already, and /tmp is a mount of its own.
 for dir in "${dirs[@]}"; do
-    mount --bind "$dir" "$dir"
+    [[ -n $own_tmp && $dir == /tmp/* ]] || mount --bind "$dir" "$dir"
 done
+[[ -z $own_tmp ]] || dirs+=(/tmp)
 writable() {
     local dir
     for dir in "${dirs[@]}"; do [[ $1 == "$dir" ]] && return 0; done
