@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QPixmap>
 
 #include "aboutwindow.h"
@@ -42,6 +43,10 @@ TEST_F(StartupTest, TheSplashIgnoresClicksKeysAndCloseUntilItsTimer) {
     ASSERT_TRUE(dir_.valid());
     int timeUp = 0;
     auto* splash = new Form1(1h);
+    // A theme's light text colour leaves the border black.
+    QPalette light = splash->palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    splash->setPalette(light);
     QObject::connect(splash, &Form1::timeUp, [&] { ++timeUp; });
     const QPointer<Form1> alive = splash;
     splash->Start();

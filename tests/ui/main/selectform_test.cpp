@@ -390,6 +390,34 @@ TEST_F(SelectFormTest, AListsFocusFrameLeavesTheScreenWithTheFocus) {
     }
 }
 
+// How many colours `image` holds: one where nothing but the background was drawn.
+int Colours(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+// The focus frame is drawn over the rows, never instead of them.
+TEST_F(SelectFormTest, EveryListDrawsItsRowsWithOrWithoutTheFocus) {
+    ShowActive();
+    FillRenameList();
+    for (QListView* list : {form_->dir1(), form_->nameList(), form_->list1(), form_->renFiles()}) {
+        SCOPED_TRACE(list->accessibleName().toStdString());
+        for (const bool focused : {false, true}) {
+            (focused ? static_cast<QWidget*>(list) : form_->filtSt())
+                ->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus() == focused; }));
+            // The first row, inside the frame.
+            const QRect row = list->visualRect(list->model()->index(0, 0)).adjusted(3, 3, -3, -3);
+            EXPECT_GT(Colours(test::Look(list->viewport()).copy(row)), 1) << "focused " << focused;
+        }
+    }
+}
+
 TEST_F(SelectFormTest, FooterFollowsFocusMouseMovesAndPressesAsWired) {
     ShowActive();
     form_->renomear()->setEnabled(true);
@@ -957,6 +985,14 @@ TEST_F(SelectFormTest, EveryControlTellsAScreenReaderItsPaintedNameAndHelp) {
     const auto labels = drive->relations(QAccessible::Label);
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels.front().first->text(QAccessible::Name), QStringLiteral("source drive"));
+    // The label stands where the picture paints the heading: just above the list, as wide.
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
+    const QRect label = labels.front().first->rect();
+    const QRect list = drive->rect();
+    EXPECT_EQ(label.bottom() + 1, list.top());
+    EXPECT_EQ(label.left(), list.left());
+    EXPECT_EQ(label.width(), list.width());
 
     // The footer is read out as the text it shows now.
     form_->ImprimaRodape(8);
