@@ -61,7 +61,10 @@ TEST(NumericValue, ReadsTheNumberAtTheStartOfTheText) {
         {tailAfterExponent.c_str(), Largest},
     };
     for (const Row& row : rows) {
-        const double value = NumericValue(row.text);
+        // In a buffer of its own length, so that a read past the end shows under the sanitizers.
+        const std::string_view text = row.text;
+        const std::vector<char> exact(text.begin(), text.end());
+        const double value = NumericValue(std::string_view(exact.data(), exact.size()));
         EXPECT_EQ(value, row.value) << '"' << row.text << '"';
         EXPECT_TRUE(std::isfinite(value)) << '"' << row.text << '"';
     }

@@ -195,6 +195,10 @@ TEST(FilterPattern, LongPatternsFollowTheSameRules) {
     EXPECT_TRUE(jokers.Matches(std::string(100, 'a') + ".X"));
     EXPECT_FALSE(jokers.Matches(std::string(101, 'a') + ".x"));
     EXPECT_FALSE(jokers.Matches("a.b.x"));
+    // The only ways left after the "x" stand first in each word of the set: the star's and the
+    // "?"'s at position 64; the "?" may take nothing at the end.
+    const FilterPattern wordStarts("*" + std::string(62, 'b') + "x?");
+    EXPECT_TRUE(wordStarts.Matches(std::string(62, 'b') + "x"));
 }
 
 TEST(FilterPattern, SaysWhenItMatchesEverything) {

@@ -157,6 +157,21 @@ TEST_F(RenameListTest, DuplicatesAreFoundByNameAfterTheFileListChanges) {
     EXPECT_TRUE(list_.ExistentOnList2(3));
 }
 
+// An entry whose name has left the file list owns no row of it: erasing it leaves the file now
+// in its old row listed.
+TEST_F(RenameListTest, ErasingAnEntryGoneFromTheFileListLeavesTheOthersListed) {
+    ShowFiles({"a", "b"});
+    list_.AddToRenlist(true);
+    ShowFiles({"b", "z"});
+    Select(*list_.renFilesSelection(), {0});
+    list_.EraseFromRenlist(false);
+    ASSERT_EQ(list_.entries(), Names{"b"});
+    EXPECT_TRUE(list_.ExistentOnList2(0));
+    list_.AddIt({0});
+    list_.AddIt({1});
+    EXPECT_EQ(list_.entries(), (Names{"b", "z"}));
+}
+
 TEST_F(RenameListTest, NamesThatLookAlikeAreTwoEntries) {
     // "caf\u00e9" composed and decomposed: the same on screen, and only the bytes tell them apart.
     ShowFiles({"caf\xc3\xa9", "cafe\xcc\x81"});

@@ -178,6 +178,10 @@ TEST(DirectoryListModel, ShowsAncestorsThenSubdirectories) {
         EXPECT_EQ(picture(icon), picture(row <= 2 ? styleOpen : styleClosed)) << row;
     }
 
+    // Doubled and trailing slashes make no rows of their own.
+    model.setDirectory("//home//ana/", {});
+    EXPECT_EQ(Column(model), (std::vector<QString>{"/", "  home", "    ana"}));
+
     model.setDirectory("/", {"bin", "home"});
     EXPECT_EQ(Column(model), (std::vector<QString>{"/", "  bin", "  home"}));
     EXPECT_EQ(model.currentRow(), 0);
