@@ -63,12 +63,13 @@ std::vector<std::string> ReadNames(const std::string& path) {
     return names;
 }
 
-// A bare readdir loop and the natural sort by NaturalLess, one comparison at a time.
+// A bare readdir loop and the lists' sort in the user's order, without the models.
 void BM_RawListing(benchmark::State& state) {
     const BenchDir dir(NumberedNames(Count(state)));
+    const NaturalOrder order = NaturalOrder::ForUser();
     for (auto _ : state) {
         std::vector<std::string> names = ReadNames(dir.path());
-        std::sort(names.begin(), names.end(), NaturalLess());
+        order.Sort(names);
         benchmark::DoNotOptimize(names.data());
     }
 }
@@ -146,7 +147,7 @@ class Lists {
   public:
     explicit Lists(std::size_t files) {
         std::vector<std::string> names = MixedNames(files);
-        SortNaturally(names);
+        NaturalOrder::ForUser().Sort(names);
         nameList_.setNames(std::move(names));
         auto* layout = new QHBoxLayout(&window_);
         for (QListView* view : {&nameView_, &renFilesView_, &list1View_}) {

@@ -1,11 +1,16 @@
 #include "naturalorder.h"
 
+#include <unicode/ucol.h>
+
+#include <QLocale>
+#include <QString>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <utility>
 
 #include "foldedcharacter.h"
+#include "utf8.h"
 
 namespace korvan {
 
@@ -13,10 +18,6 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int Sign(int value) {
-    return (value > 0) - (value < 0);
 }
 
 std::size_t RunEnd(std::string_view s, std::size_t from) {
@@ -72,7 +73,7 @@ void AppendFolded(std::string& key, char32_t folded) {
     }
 }
 
-void AppendKey(std::string& key, std::string_view name) {
+void AppendCodePointKey(std::string& key, std::string_view name) {
     std::size_t i = 0;
     while (i < name.size()) {
         if (IsDigit(name[i])) {
@@ -90,6 +91,35 @@ void AppendKey(std::string& key, std::string_view name) {
     }
 }
 
+// The first byte of every key: names that are text before the others.
+constexpr char TextGroup = 1;
+constexpr char BytesGroup = 2;
+
+// `name` as UTF-16 in `text`; false when it is not UTF-8.
+bool DecodeName(std::string_view name, std::u16string& text) {
+    text.clear();
+    for (std::size_t at = 0; at < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[at]);
+        if (byte < 0x80) {
+            text.push_back(byte);
+            ++at;
+            continue;
+        }
+        const Utf8Character c = DecodeUtf8At(name, at);
+        if (c.length == 0) {
+            return false;
+        }
+        if (c.value < 0x10000) {
+            text.push_back(static_cast<char16_t>(c.value));
+        } else {
+            text.push_back(static_cast<char16_t>(0xD800 + ((c.value - 0x10000) >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + ((c.value - 0x10000) & 0x3FF)));
+        }
+        at += c.length;
+    }
+    return true;
+}
+
 // A name's key in the shared buffer, with its first eight bytes as a number so that most
 // comparisons are one integer comparison.
 struct KeyedName {
@@ -101,14 +131,86 @@ struct KeyedName {
 
 }  // namespace
 
-std::string NaturalSortKey(std::string_view name) {
+struct NaturalOrder::Collator {
+    explicit Collator(UCollator* c) : collator(c) {}
+    Collator(const Collator&) = delete;
+    Collator& operator=(const Collator&) = delete;
+    ~Collator() { ucol_close(collator); }
+
+    UCollator* const collator;
+};
+
+NaturalOrder::NaturalOrder(std::string_view locale)
+    : NaturalOrder(
+          QLocale(QString::fromUtf8(locale.data(), static_cast<qsizetype>(locale.size())))) {}
+
+NaturalOrder::NaturalOrder(const QLocale& locale) {
+    // QLocale reads "C", "POSIX" and "C.UTF-8" as C, and so it reads names it does not know.
+    if (locale.language() == QLocale::C) {
+        return;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* const collator = ucol_open(locale.bcp47Name().toLatin1().constData(), &status);
+    if (U_FAILURE(status)) {
+        return;
+    }
+    collator_ = std::make_unique<Collator>(collator);
+    ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+    if (U_FAILURE(status)) {
+        collator_.reset();
+    }
+}
+
+NaturalOrder NaturalOrder::ForUser() {
+    // The system locale's collation follows LC_ALL, LC_COLLATE and LANG in that order, and
+    // needs no locale data of the C library.
+    return NaturalOrder(QLocale::system().collation());
+}
+
+NaturalOrder::NaturalOrder(NaturalOrder&& other) noexcept = default;
+NaturalOrder& NaturalOrder::operator=(NaturalOrder&& other) noexcept = default;
+NaturalOrder::~NaturalOrder() = default;
+
+void NaturalOrder::AppendKey(std::string& key, std::string_view name, std::u16string& text) const {
+    if (!collator_) {
+        AppendCodePointKey(key, name);
+        return;
+    }
+    if (!DecodeName(name, text)) {
+        key.push_back(BytesGroup);
+        AppendCodePointKey(key, name);
+        return;
+    }
+    key.push_back(TextGroup);
+    // The collator's key, without the zero that ends it. Its levels (letters, then accents,
+    // then case) follow one another, so case never decides before the letters of the whole
+    // name have.
+    const std::size_t at = key.size();
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::size_t room = 3 * text.size() + 16;
+    key.resize(at + room);
+    auto written = static_cast<std::size_t>(ucol_getSortKey(
+        collator_->collator, text.data(), length, reinterpret_cast<std::uint8_t*>(key.data() + at),
+        static_cast<std::int32_t>(room)));
+    if (written > room) {
+        room = written;
+        key.resize(at + room);
+        written = static_cast<std::size_t>(ucol_getSortKey(
+            collator_->collator, text.data(), length,
+            reinterpret_cast<std::uint8_t*>(key.data() + at), static_cast<std::int32_t>(room)));
+    }
+    key.resize(at + (written > 0 ? written - 1 : 0));
+}
+
+std::string NaturalOrder::SortKey(std::string_view name) const {
     std::string key;
+    std::u16string text;
     key.reserve(name.size() + 4);
-    AppendKey(key, name);
+    AppendKey(key, name, text);
     return key;
 }
 
-void SortNaturally(std::vector<std::string>& names) {
+void NaturalOrder::Sort(std::vector<std::string>& names) const {
     if (names.size() < 2) {
         return;
     }
@@ -117,11 +219,12 @@ void SortNaturally(std::vector<std::string>& names) {
     for (const std::string& name : names) {
         total += name.size() + 2;
     }
-    keys.reserve(total);
+    keys.reserve(collator_ ? 2 * total : total);
+    std::u16string text;
     std::vector<KeyedName> keyed(names.size());
     for (std::size_t n = 0; n < names.size(); ++n) {
         const std::size_t offset = keys.size();
-        AppendKey(keys, names[n]);
+        AppendKey(keys, names[n], text);
         keyed[n] = {0, offset, static_cast<std::uint32_t>(keys.size() - offset),
                     static_cast<std::uint32_t>(n)};
     }
@@ -152,49 +255,6 @@ void SortNaturally(std::vector<std::string>& names) {
         sorted.push_back(std::move(names[k.index]));
     }
     names = std::move(sorted);
-}
-
-int NaturalCompare(std::string_view a, std::string_view b) {
-    // Two levels: digit runs by value and the other characters case-folded; on a tie, the bytes.
-    // Each level is a lexicographic order on a key, so together they are a strict weak order.
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (IsDigit(a[i]) && IsDigit(b[j])) {
-            const std::size_t endA = RunEnd(a, i);
-            const std::size_t endB = RunEnd(b, j);
-            const std::size_t startA = SignificantStart(a, i, endA);
-            const std::size_t startB = SignificantStart(b, j, endB);
-            const std::size_t lengthA = endA - startA;
-            const std::size_t lengthB = endB - startB;
-            if (lengthA != lengthB) {
-                return lengthA < lengthB ? -1 : 1;
-            }
-            const int digits = a.substr(startA, lengthA).compare(b.substr(startB, lengthB));
-            if (digits != 0) {
-                return Sign(digits);
-            }
-            i = endA;
-            j = endB;
-            continue;
-        }
-        // A digit against another character: no folded character lies in '0'..'9', so comparing
-        // the first digit of the run orders it the same way as the whole run.
-        const FoldedCharacter ca = FoldCharacterAt(a, i);
-        const FoldedCharacter cb = FoldCharacterAt(b, j);
-        if (ca.folded != cb.folded) {
-            return ca.folded < cb.folded ? -1 : 1;
-        }
-        i += ca.length;
-        j += cb.length;
-    }
-    if (i < a.size()) {
-        return 1;
-    }
-    if (j < b.size()) {
-        return -1;
-    }
-    return Sign(a.compare(b));
 }
 
 }  // namespace korvan

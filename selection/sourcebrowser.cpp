@@ -54,14 +54,15 @@ bool ShownAsDirectory(const DirectoryEntry& entry) {
     return entry.isDirectory || entry.linksToDirectory;
 }
 
-std::vector<std::string> Subdirectories(std::vector<DirectoryEntry>& entries) {
+std::vector<std::string> Subdirectories(std::vector<DirectoryEntry>& entries,
+                                        const NaturalOrder& order) {
     std::vector<std::string> names;
     for (DirectoryEntry& entry : entries) {
         if (ShownAsDirectory(entry) && !IsHidden(entry.name)) {
             names.push_back(entry.name);
         }
     }
-    SortNaturally(names);
+    order.Sort(names);
     return names;
 }
 
@@ -89,14 +90,18 @@ SourceBrowser::Operation::~Operation() {
 }
 
 SourceBrowser::SourceBrowser(std::vector<Volume> volumes, const std::string& workingDirectory,
-                             MessageBox& box, QObject* parent)
-    : QObject(parent), box_(box), drive1_(std::move(volumes)), nameSelection_(&nameList_) {
+                             MessageBox& box, NaturalOrder order, QObject* parent)
+    : QObject(parent),
+      box_(box),
+      order_(std::move(order)),
+      drive1_(std::move(volumes)),
+      nameSelection_(&nameList_) {
     for (const Volume& volume : drive1_.volumes()) {
         volumeDirectories_.push_back(volume.mountPoint);
     }
     const std::string path = Normalised(workingDirectory);
     Listing listing = ReadDirectoryEntries(path);
-    dir1_.setDirectory(path, Subdirectories(listing.entries));
+    dir1_.setDirectory(path, Subdirectories(listing.entries, order_));
     FollowDir1();
     ShowFiles(path, listing.entries);
 }
@@ -140,7 +145,7 @@ void SourceBrowser::ShowFiles(const std::string& path, std::vector<DirectoryEntr
             names.push_back(std::move(entry.name));
         }
     }
-    SortNaturally(names);
+    order_.Sort(names);
     nameList_.setNames(std::move(names));
     nameListPath_ = path;
 }
@@ -162,7 +167,7 @@ void SourceBrowser::FollowDir1() {
 }
 
 void SourceBrowser::MoveDir1(const std::string& path, std::vector<DirectoryEntry>& entries) {
-    const bool changed = dir1_.setDirectory(path, Subdirectories(entries));
+    const bool changed = dir1_.setDirectory(path, Subdirectories(entries, order_));
     FollowDir1();  // also unchanged: the volumes may have changed around it
     if (changed) {
         emit directoryChanged();

@@ -3,9 +3,10 @@
 //
 // Drive1 lists the mounted volumes; each volume remembers its current directory for the session
 // (the working directory for its own volume, the mount point for the others). Dir1 shows the
-// current directory, NameList its files that match the filter, in natural order, without the
-// hidden ones (names beginning with "."). Everything is read synchronously. Drive1 follows the
-// mount table when told of its changes (VolumesChanged).
+// current directory, NameList its files that match the filter, both in a NaturalOrder (by
+// default the user's locale's), without the hidden ones (names beginning with "."). Everything
+// is read synchronously. Drive1 follows the mount table when told of its changes
+// (VolumesChanged).
 
 #include <QItemSelectionModel>
 #include <QObject>
@@ -19,6 +20,7 @@
 #include "directorylistmodel.h"
 #include "messagebox.h"
 #include "namelistmodel.h"
+#include "naturalorder.h"
 #include "volumelistmodel.h"
 #include "volumes.h"
 
@@ -29,9 +31,10 @@ class SourceBrowser : public QObject {
 
   public:
     // Shows `workingDirectory` (absolute) in Dir1 and NameList with the pattern "*.*", reading
-    // it now without any message; `box` shows the failures of later readings.
+    // it now without any message; `box` shows the failures of later readings. Both lists are
+    // sorted in `order`.
     SourceBrowser(std::vector<Volume> volumes, const std::string& workingDirectory, MessageBox& box,
-                  QObject* parent = nullptr);
+                  NaturalOrder order = NaturalOrder::ForUser(), QObject* parent = nullptr);
 
     VolumeListModel* drive1Model() { return &drive1_; }
     DirectoryListModel* dir1Model() { return &dir1_; }
@@ -109,6 +112,7 @@ class SourceBrowser : public QObject {
     void FollowDir1();  // Drive1 and the volume's current directory follow Dir1
 
     MessageBox& box_;
+    const NaturalOrder order_;
     VolumeListModel drive1_;
     DirectoryListModel dir1_;
     NameListModel nameList_;

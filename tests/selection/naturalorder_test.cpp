@@ -3,13 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "naturalcompare.h"
+
 namespace korvan {
 namespace {
+
+using test::NaturalCompare;
+
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+// Two names as the lists order them: by their keys, then by their bytes.
+int Compare(const NaturalOrder& order, std::string_view a, std::string_view b) {
+    const int byKey = Sign(order.SortKey(a).compare(order.SortKey(b)));
+    return byKey != 0 ? byKey : Sign(a.compare(b));
+}
+
+const NaturalOrder& CodePointOrder() {
+    static const NaturalOrder order("C");
+    return order;
+}
 
 struct OrderCase {
     const char* name;
@@ -19,10 +39,10 @@ struct OrderCase {
 
 class NaturalOrderTest : public testing::TestWithParam<OrderCase> {};
 
-TEST_P(NaturalOrderTest, OrdersThePair) {
+TEST_P(NaturalOrderTest, OrdersThePairByCodePoint) {
     const OrderCase& c = GetParam();
-    EXPECT_LT(NaturalCompare(c.less, c.greater), 0);
-    EXPECT_GT(NaturalCompare(c.greater, c.less), 0);
+    EXPECT_LT(Compare(CodePointOrder(), c.less, c.greater), 0);
+    EXPECT_GT(Compare(CodePointOrder(), c.greater, c.less), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,15 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NaturalOrder, LooksOnlyAtTheViewsItIsGiven) {
     // The bytes after a view's end are no part of its name.
     const std::string_view ab = std::string_view("abz").substr(0, 2);
-    EXPECT_LT(NaturalCompare(ab, "abd"), 0);
-    EXPECT_GT(NaturalCompare("abd", ab), 0);
-}
-
-TEST(NaturalOrder, OnlyIdenticalNamesCompareEqual) {
-    EXPECT_EQ(NaturalCompare("Photo 12.JPG", "Photo 12.JPG"), 0);
-    EXPECT_EQ(NaturalCompare("", ""), 0);
-    EXPECT_LT(NaturalCompare("", "a"), 0);
-    EXPECT_NE(NaturalCompare("a\xff", "a\xfe"), 0);
+    for (const NaturalOrder& order : {NaturalOrder("C"), NaturalOrder("de_DE.UTF-8")}) {
+        EXPECT_EQ(order.SortKey(ab), order.SortKey("ab"));
+        EXPECT_LT(Compare(order, ab, "abd"), 0);
+    }
 }
 
 // Names built from a few letters, digits with leading zeros and bytes that are not UTF-8, so
@@ -89,30 +104,38 @@ std::vector<std::string> RandomNames(std::size_t count) {
     return names;
 }
 
-TEST(NaturalOrder, IsAStrictWeakOrderOnRandomNames) {
+// The comparisons the keys are held to are strict weak orders in which only identical names
+// are equal, or the agreement below would prove nothing.
+TEST(NaturalOrder, TheComparisonsAreStrictWeakOrders) {
     const std::vector<std::string> names = RandomNames(120);
-    for (const std::string& a : names) {
-        EXPECT_FALSE(NaturalLess()(a, a)) << a;
-        for (const std::string& b : names) {
-            const int ab = NaturalCompare(a, b);
-            ASSERT_EQ(ab, -NaturalCompare(b, a)) << a << " / " << b;
-            ASSERT_EQ(ab == 0, a == b) << a << " / " << b;
-            if (ab >= 0) {
-                continue;
-            }
-            for (const std::string& c : names) {
-                if (NaturalCompare(b, c) < 0) {
-                    ASSERT_LT(NaturalCompare(a, c), 0) << a << " / " << b << " / " << c;
+    const QCollator german = test::NumericCollator("de_DE");
+    const std::function<int(std::string_view, std::string_view)> comparisons[] = {
+        NaturalCompare, [&german](std::string_view a, std::string_view b) {
+            return test::CollatedCompare(german, a, b);
+        }};
+    for (const auto& compare : comparisons) {
+        for (const std::string& a : names) {
+            for (const std::string& b : names) {
+                const int ab = compare(a, b);
+                ASSERT_EQ(ab, -compare(b, a)) << a << " / " << b;
+                ASSERT_EQ(ab == 0, a == b) << a << " / " << b;
+                if (ab >= 0) {
+                    continue;
+                }
+                for (const std::string& c : names) {
+                    if (compare(b, c) < 0) {
+                        ASSERT_LT(compare(a, c), 0) << a << " / " << b << " / " << c;
+                    }
                 }
             }
         }
     }
 }
 
-TEST(NaturalOrder, SortsAListing) {
+TEST(NaturalOrder, SortsAListingByCodePoint) {
     std::vector<std::string> names = {"img10.png", "IMG2.png", "img1.png", "Img02.png",
                                       "a.txt",     "B.txt",    "readme"};
-    std::sort(names.begin(), names.end(), NaturalLess());
+    CodePointOrder().Sort(names);
     const std::vector<std::string> expected = {"a.txt",     "B.txt",     "img1.png", "IMG2.png",
                                                "Img02.png", "img10.png", "readme"};
     EXPECT_EQ(names, expected);
@@ -183,13 +206,30 @@ std::vector<std::string> HardNames(std::size_t count, unsigned seed) {
     return names;
 }
 
-int Sign(int value) {
-    return (value > 0) - (value < 0);
-}
+// The orders the lists can be in, each with the comparison that states it.
+struct Locale {
+    const char* name;
+    const char* locale;
+};
+
+class NaturalOrderLocaleTest : public testing::TestWithParam<Locale> {
+  protected:
+    NaturalOrderLocaleTest()
+        : order_(GetParam().locale), collator_(test::NumericCollator(GetParam().locale)) {}
+
+    int Expected(std::string_view a, std::string_view b) const {
+        return codePoints_ ? Sign(NaturalCompare(a, b))
+                           : Sign(test::CollatedCompare(collator_, a, b));
+    }
+
+    const NaturalOrder order_;
+    const QCollator collator_;
+    const bool codePoints_ = collator_.locale().language() == QLocale::C;
+};
 
 // The sort of the listings folds every name once into a key; the key and then the bytes must
-// order every pair as NaturalCompare does.
-TEST(NaturalOrder, SortKeysOrderEveryPairAsTheComparison) {
+// order every pair as the comparison does.
+TEST_P(NaturalOrderLocaleTest, SortKeysOrderEveryPairAsTheComparison) {
     std::vector<std::string> names = HardNames(400, 7);
     const std::vector<std::string> random = RandomNames(200);
     names.insert(names.end(), random.begin(), random.end());
@@ -202,34 +242,53 @@ TEST(NaturalOrder, SortKeysOrderEveryPairAsTheComparison) {
           "\xf0\xbf\xbf\xbf", "\xf1\x80\x80\x80"}) {
         names.emplace_back(rollover);
     }
+    // Letters, accents and case where the collated order parts from the code points.
+    for (const char* word : {"apfel", "Apfel", "\xc3\x84pfel", "\xc3\xa4pfel", "Zebra", "\xc3\x96l",
+                             "Stra\xc3\x9f"
+                             "e",
+                             "Strasse",
+                             "\xc3\xbc"
+                             "ber",
+                             "cafe\xcc\x81", "caf\xc3\xa9", "ABC1x", "abc1a", "b2", "b10", "b02"}) {
+        names.emplace_back(word);
+    }
     std::vector<std::string> keys;
     for (const std::string& name : names) {
-        keys.push_back(NaturalSortKey(name));
+        keys.push_back(order_.SortKey(name));
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         for (std::size_t j = 0; j < names.size(); ++j) {
             const int byKey = Sign(keys[i].compare(keys[j]));
-            const int expected = Sign(NaturalCompare(names[i], names[j]));
             const int got = byKey != 0 ? byKey : Sign(names[i].compare(names[j]));
-            ASSERT_EQ(got, expected)
+            ASSERT_EQ(got, Expected(names[i], names[j]))
                 << testing::PrintToString(names[i]) << " / " << testing::PrintToString(names[j]);
         }
     }
 }
 
-TEST(NaturalOrder, SortNaturallyGivesTheComparisonsOrder) {
+TEST_P(NaturalOrderLocaleTest, SortGivesTheComparisonsOrder) {
     for (const unsigned seed : {1u, 2u, 3u}) {
         std::vector<std::string> names = HardNames(3000, seed);
         names.push_back(names.front());  // a name twice
         std::vector<std::string> expected = names;
-        std::sort(expected.begin(), expected.end(), NaturalLess());
-        SortNaturally(names);
+        std::sort(
+            expected.begin(), expected.end(),
+            [this](const std::string& a, const std::string& b) { return Expected(a, b) < 0; });
+        order_.Sort(names);
         ASSERT_EQ(names, expected) << "seed " << seed;
     }
     std::vector<std::string> none;
-    SortNaturally(none);
+    order_.Sort(none);
     EXPECT_TRUE(none.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, NaturalOrderLocaleTest,
+                         testing::Values(Locale{"C", "C"}, Locale{"German", "de_DE.UTF-8"},
+                                         Locale{"Swedish", "sv_SE.UTF-8"},
+                                         Locale{"Japanese", "ja_JP.UTF-8"}),
+                         [](const testing::TestParamInfo<Locale>& row) {
+                             return std::string(row.param.name);
+                         });
 
 }  // namespace
 }  // namespace korvan

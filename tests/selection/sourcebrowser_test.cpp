@@ -15,6 +15,7 @@
 #include "diskerror.h"
 #include "displayname.h"
 #include "modelcheck.h"
+#include "naturalorder.h"
 #include "recordingmessagebox.h"
 #include "renamelist.h"
 #include "tempdir.h"
@@ -157,6 +158,85 @@ TEST_F(SourceBrowserTest, NamesThatDifferLookDifferentInEveryList) {
     }
     EXPECT_EQ(directoryRows, expectedDirectories);
 }
+
+// The file list and the directory list of one directory as the user sees them, read under a
+// collation locale.
+struct LocaleRows {
+    const char* name;
+    const char* locale;
+    std::vector<QString> files;
+    std::vector<QString> directories;
+};
+
+class ListingOrderTest : public testing::TestWithParam<LocaleRows> {};
+
+TEST_P(ListingOrderTest, ListsInTheLocalesOrder) {
+    const test::TempDir tmp;
+    for (const char* name : {"Zebra", "\xc3\x96l", "b10", "apfel",
+                             "\xc3\xbc"
+                             "ber",
+                             "b2",
+                             "Stra\xc3\x9f"
+                             "e",
+                             "x\xff.jpg", "\xc3\x84pfel", "b1", "Apfel", "b3"}) {
+        Touch(tmp.path() + "/" + name);
+    }
+    for (const char* name : {"Ordner", "\xc3\x84ste", "bilder"}) {
+        fs::create_directory(tmp.path() + "/" + name);
+    }
+    test::RecordingMessageBox box;
+    SourceBrowser browser({{"/", "/dev/root", "ext4"}}, tmp.path(), box,
+                          NaturalOrder(GetParam().locale));
+
+    EXPECT_EQ(Rows(*browser.nameListModel()), GetParam().files);
+    std::vector<QString> directories;
+    const DirectoryListModel& dir1 = *browser.dir1Model();
+    for (auto row = static_cast<std::size_t>(dir1.currentRow()) + 1; row < dir1.size(); ++row) {
+        directories.push_back(
+            dir1.data(dir1.index(static_cast<int>(row), 0), DirectoryListModel::NameRole)
+                .toString());
+    }
+    EXPECT_EQ(directories, GetParam().directories);
+}
+
+// The code-point order of C, C.UTF-8 and POSIX: letters folded to lower case, then by code
+// point, a byte that is not UTF-8 after every character, "Apfel" and "apfel" by their bytes.
+const std::vector<QString> CodePointFiles = {"Apfel",
+                                             "apfel",
+                                             "b1",
+                                             "b2",
+                                             "b3",
+                                             "b10",
+                                             QString::fromUtf8("Stra\u00dfe"),
+                                             QString::fromUtf8(R"(x\xFF.jpg)"),
+                                             "Zebra",
+                                             QString::fromUtf8("\u00c4pfel"),
+                                             QString::fromUtf8("\u00d6l"),
+                                             QString::fromUtf8("\u00fcber")};
+const std::vector<QString> CodePointDirectories = {"bilder", "Ordner",
+                                                   QString::fromUtf8("\u00c4ste")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ListingOrderTest,
+    testing::Values(
+        // Accents beside their base letters, case after both; names that are not UTF-8 last.
+        LocaleRows{"German",
+                   "de_DE.UTF-8",
+                   {"apfel", "Apfel", QString::fromUtf8("\u00c4pfel"), "b1", "b2", "b3", "b10",
+                    QString::fromUtf8("\u00d6l"), QString::fromUtf8("Stra\u00dfe"),
+                    QString::fromUtf8("\u00fcber"), "Zebra", QString::fromUtf8(R"(x\xFF.jpg)")},
+                   {QString::fromUtf8("\u00c4ste"), "bilder", "Ordner"}},
+        // Swedish has its own letters after Z, and reads "\u00fc" as "y".
+        LocaleRows{"Swedish",
+                   "sv_SE.UTF-8",
+                   {"apfel", "Apfel", "b1", "b2", "b3", "b10", QString::fromUtf8("Stra\u00dfe"),
+                    QString::fromUtf8("\u00fcber"), "Zebra", QString::fromUtf8("\u00c4pfel"),
+                    QString::fromUtf8("\u00d6l"), QString::fromUtf8(R"(x\xFF.jpg)")},
+                   {"bilder", "Ordner", QString::fromUtf8("\u00c4ste")}},
+        LocaleRows{"C", "C", CodePointFiles, CodePointDirectories},
+        LocaleRows{"CUtf8", "C.UTF-8", CodePointFiles, CodePointDirectories},
+        LocaleRows{"Posix", "POSIX", CodePointFiles, CodePointDirectories}),
+    [](const testing::TestParamInfo<LocaleRows>& row) { return std::string(row.param.name); });
 
 TEST_F(SourceBrowserTest, FinalDotListsTheFilesWithoutExtension) {
     Touch(work_ + "/Makefile");
