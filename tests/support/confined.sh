@@ -4,11 +4,13 @@
 # those directories. The tests and the real program drive real renames as root; a fault that sent
 # them to another directory would otherwise rename the machine's own files. What the command
 # mounts itself stays in that namespace and is writable as mounted.
-# Usage: confined.sh [--own-tmp] DIRECTORY... -- COMMAND [ARGS...], or
+# Usage: confined.sh [--own-tmp] [--read DIR]... DIRECTORY... -- COMMAND [ARGS...], or
 #        confined.sh DIRECTORY COMMAND [ARGS...] for a single directory.
 # With --own-tmp the command gets a fresh, empty /tmp of its own (a tmpfs in the namespace, gone
 # with it), which is also its TMPDIR, HOME and XDG_RUNTIME_DIR, and a fresh /dev/shm: the
-# machine's own are read-only to it like the rest. The command replaces this process.
+# machine's own are read-only to it like the rest; a --read DIR from under the machine's /tmp
+# (the sources of a clone made there) stays visible in it, read-only. The command replaces this
+# process.
 # Exits 77 where no private mount namespace can be had, so callers can skip.
 set -euo pipefail
 own_tmp=
@@ -16,6 +18,11 @@ if [[ ${1:-} == --own-tmp ]]; then
     own_tmp=--own-tmp
     shift
 fi
+reads=()
+while [[ ${1:-} == --read ]]; do
+    reads+=("$(realpath "$2")")
+    shift 2
+done
 dirs=()
 if [[ " $* " == *" -- "* ]]; then
     while [[ $1 != -- ]]; do
@@ -35,15 +42,18 @@ if [[ ${KORVAN_CONFINED_INNER:-} != 1 ]]; then
         echo "confined.sh: no private mount namespace here" >&2
         exit 77
     }
-    KORVAN_CONFINED_INNER=1 exec "${own[@]}" bash "$0" $own_tmp "${dirs[@]}" -- "$@"
+    read_args=()
+    for dir in "${reads[@]}"; do read_args+=(--read "$dir"); done
+    KORVAN_CONFINED_INNER=1 exec "${own[@]}" bash "$0" $own_tmp "${read_args[@]}" "${dirs[@]}" -- "$@"
 fi
 unset KORVAN_CONFINED_INNER
 
 if [[ -n $own_tmp ]]; then
     # The fresh /tmp is put together aside first, so that a directory given from under the
     # machine's /tmp (a clone made there, say) is bound into it before the old one is covered.
+    # What is read comes first, so that a writable directory inside it stays on top.
     mount -t tmpfs -o mode=1777 korvan-tmp /dev/shm
-    for dir in "${dirs[@]}"; do
+    for dir in "${reads[@]}" "${dirs[@]}"; do
         [[ $dir == /tmp/* ]] || continue
         mkdir -p "/dev/shm/${dir#/tmp/}"
         mount --bind "$dir" "/dev/shm/${dir#/tmp/}"
