@@ -16,6 +16,9 @@ struct FsError {
     // Where the file is after the failure, when that is not simply under its old name: the
     // names it now has, relative to the directory. Empty when it kept its old name alone.
     std::vector<std::string> namesNow;
+    // The file has no name in the directory any more: the volume let go of the old name without
+    // giving the new one.
+    bool nameless = false;
 
     explicit operator bool() const { return number != ErrNone; }
 };
@@ -28,7 +31,11 @@ class RenameDirectory {
 
     // Gives `source` the name `target`; both are byte strings relative to the directory, where
     // a leading "/" does not lead out of it. Any other "/" is a path: `target` may lead into a
-    // subdirectory, and through ".." out of the directory. Never replaces an existing file.
+    // subdirectory, and through ".." out of the directory. Never replaces an existing file. On a
+    // volume that ignores letter case, a target that differs from the source in case alone gives
+    // the file the new spelling. Where the volume can neither refuse to replace nor link
+    // (exfat-fuse, fusefat), a target the FAT family cannot hold is refused as a bad file name
+    // before anything is tried.
     virtual FsError Rename(const std::string& source, const std::string& target) = 0;
 };
 

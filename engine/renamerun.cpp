@@ -15,10 +15,13 @@ void IncrementError(MessageBox& box) {
 
 std::string FailedFileWhereabouts(const RenameOutcome& outcome) {
     const std::vector<std::string>& names = outcome.failedNamesNow;
+    std::string text = "The file " + QuotedName(outcome.failedName);
+    if (outcome.failedFileNameless) {
+        return text + " no longer has its old name, and the volume shows it under no other name.";
+    }
     if (names.empty()) {
         return {};
     }
-    std::string text = "The file " + QuotedName(outcome.failedName);
     if (names.size() == 1) {
         return text + " no longer has its old name.\rIt is now named " + QuotedName(names[0]) + ".";
     }
@@ -49,11 +52,12 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
         outcome.failedName = job.entries[index];
         outcome.reason = error.reason;
         outcome.failedNamesNow = error.namesNow;
+        outcome.failedFileNameless = error.nameless;
         const std::int16_t result = ReportDiskError(outcome.errNumber, box);
         // The routine returns 0 or 3; 1 and 2 would be buttons its box does not offer.
         outcome.passedOn = result == 3;
         // A passed-on failure is reported by the caller, whereabouts included.
-        if (!outcome.passedOn && !outcome.failedNamesNow.empty()) {
+        if (!outcome.passedOn && (!outcome.failedNamesNow.empty() || error.nameless)) {
             box.Warn(RenameFailedTitle, FailedFileWhereabouts(outcome));
         }
     };

@@ -38,6 +38,7 @@ struct RenameOutcome {
     std::string reason;           // the system's description of the failure
     // The names the failed file now has, when it did not simply keep its old one.
     std::vector<std::string> failedNamesNow;
+    bool failedFileNameless = false;  // it has no name left in the directory
 };
 
 // Told after each renamed file; returning false ends the run after that file.

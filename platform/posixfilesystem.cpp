@@ -1,5 +1,6 @@
 #include "posixfilesystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <stdio.h>
@@ -40,6 +41,32 @@ class PosixSystemCalls : public SystemCalls {
     int fstatat(int dirfd, const char* path, struct stat* st, int flags) override {
         return ::fstatat(dirfd, path, st, flags);
     }
+    int openat(int dirfd, const char* path, int flags, mode_t mode) override {
+        return ::openat(dirfd, path, flags, mode);
+    }
+    int listNames(int dirfd, const char* path, std::vector<std::string>* names) override {
+        const int fd = ::openat(dirfd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+        if (dir == nullptr) {
+            const int error = errno;
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            errno = error;
+            return -1;
+        }
+        errno = 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") {
+                names->emplace_back(name);
+            }
+        }
+        const int error = errno;
+        ::closedir(dir);
+        errno = error;
+        return error == 0 ? 0 : -1;
+    }
 };
 
 FsError Failure(int number, int systemError) {
@@ -74,6 +101,34 @@ bool DifferInLetterCaseAlone(std::string_view a, std::string_view b) {
     return textA.compare(textB, Qt::CaseInsensitive) == 0;
 }
 
+std::string_view LastComponent(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The directory part of a path relative to the run's directory, "." for the directory itself.
+std::string DirectoryPart(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string(".")
+                                           : std::string(path.substr(0, slash + 1));
+}
+
+// What the FAT family (FAT12/16/32 and exFAT) cannot hold in a name: the characters
+// < > : " \ | ? * and the control characters, and a last character that is a dot or a blank
+// (which Windows drops, so that the file cannot be reached there). Drivers that plainly rename
+// answer such a name with EPERM or ENOENT, and fusefat deletes the source on the way.
+// The device names CON, PRN, AUX, NUL, COM1-9 and LPT1-9 are allowed: they are Windows' own
+// device namespace, not the volume's, and every driver here stores and reads them as files.
+bool FatFamilyForbids(std::string_view name) {
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || std::string_view("<>:\"\\|?*").find(c) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return !name.empty() && (name.back() == '.' || name.back() == ' ');
+}
+
 // "", "." and ".." as the last component name no file; the kernel would answer EEXIST or
 // ENOENT for some of them.
 bool NamesNoFile(std::string_view path) {
@@ -105,25 +160,36 @@ class PosixRenameDirectory : public RenameDirectory {
     }
 
   private:
+    enum class Way {
+        NoReplace,     // renameat2 with RENAME_NOREPLACE
+        LinkUnlink,    // the flag is refused; link + unlink
+        GuardedPlain,  // neither the flag nor hard links: a plain rename between checks
+    };
+
     FsError RenameOnce(const char* from, const char* to) {
-        if (!noReplaceUnsupported_) {
-            if (calls_.renameat2(fd_, from, fd_, to, RENAME_NOREPLACE) == 0) {
-                return {};
-            }
-            const int error = errno;
-            if (error != EINVAL && error != ENOSYS) {
-                return RenameFailure(error, from);
-            }
-            // EINVAL also stands for a rename that is invalid in itself (a directory into
-            // itself, a name the file system refuses); only a working fallback proves that
-            // the flag was the reason.
-            const FsError fallback = RenameByLink(from, to, error);
-            if (!fallback) {
-                noReplaceUnsupported_ = true;
-            }
-            return fallback;
+        switch (way_) {
+            case Way::NoReplace:
+                break;
+            case Way::LinkUnlink:
+                return RenameByLink(from, to, 0);
+            case Way::GuardedPlain:
+                return GuardedPlainRename(from, to);
         }
-        return RenameByLink(from, to, 0);
+        if (calls_.renameat2(fd_, from, fd_, to, RENAME_NOREPLACE) == 0) {
+            return {};
+        }
+        const int error = errno;
+        if (error != EINVAL && error != ENOSYS) {
+            return RenameFailure(error, from);
+        }
+        // EINVAL also stands for a rename that is invalid in itself (a directory into itself, a
+        // name the file system refuses); only a working fallback proves that the flag was the
+        // reason.
+        const FsError fallback = RenameByLink(from, to, error);
+        if (!fallback && way_ == Way::NoReplace) {
+            way_ = Way::LinkUnlink;
+        }
+        return fallback;
     }
 
     // On a case-insensitive volume another spelling of the source's name finds the source
@@ -132,7 +198,8 @@ class PosixRenameDirectory : public RenameDirectory {
     // a link name the file under the name it has. Two names of one file are told apart by the
     // second step failing.
     bool IsOtherSpellingOfSource(const char* source, const char* target) {
-        return DifferInLetterCaseAlone(source, target) && AreOneFile(source, target);
+        return DifferInLetterCaseAlone(source, target) &&
+               (AreOneFile(source, target) || IsTheOnlyMatch(source, target));
     }
 
     bool AreOneFile(const char* first, const char* second) {
@@ -141,6 +208,27 @@ class PosixRenameDirectory : public RenameDirectory {
         return calls_.fstatat(fd_, first, &a, AT_SYMLINK_NOFOLLOW) == 0 &&
                calls_.fstatat(fd_, second, &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev &&
                a.st_ino == b.st_ino;
+    }
+
+    // Where inode numbers cannot tell (FUSE drivers give each spelling a number of its own): the
+    // target's directory has exactly one entry that the target's name finds, and it is spelt as
+    // the source.
+    bool IsTheOnlyMatch(const char* source, const char* target) {
+        std::vector<std::string> names;
+        if (calls_.listNames(fd_, DirectoryPart(target).c_str(), &names) != 0) {
+            return false;
+        }
+        const std::string_view wanted = LastComponent(target);
+        const std::string_view spelling = LastComponent(source);
+        int matches = 0;
+        bool isSource = false;
+        for (const std::string& name : names) {
+            if (name == wanted || DifferInLetterCaseAlone(name, wanted)) {
+                ++matches;
+                isSource = name == spelling;
+            }
+        }
+        return matches == 1 && isSource;
     }
 
     // The new spelling through a free name. When the second step fails the file goes back to
@@ -163,14 +251,23 @@ class PosixRenameDirectory : public RenameDirectory {
     }
 
     FsError RenameFailure(int error, const char* source) {
-        bool sourceExists = true;
-        if (error == ENOENT) {
-            struct stat st {};
-            sourceExists = calls_.fstatat(fd_, source, &st, AT_SYMLINK_NOFOLLOW) == 0;
-        }
+        struct stat st {};
+        const bool sourceExists =
+            error != ENOENT || calls_.fstatat(fd_, source, &st, AT_SYMLINK_NOFOLLOW) == 0;
         return Failure(
             ErrorNumberFor(error, sourceExists ? FailedCall::Rename : FailedCall::RenameSourceGone),
             error);
+    }
+
+    // A name lookup that fails for any reason but a missing name counts as one that exists.
+    bool Exists(const char* path) {
+        struct stat st {};
+        return calls_.fstatat(fd_, path, &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+    }
+
+    bool IsDirectory(const char* path) {
+        struct stat st {};
+        return calls_.fstatat(fd_, path, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
     }
 
     // A rename that cannot replace: link fails when the target exists. `renameError` is the
@@ -178,11 +275,15 @@ class PosixRenameDirectory : public RenameDirectory {
     FsError RenameByLink(const char* source, const char* target, int renameError) {
         if (calls_.linkat(fd_, source, fd_, target, 0) != 0) {
             const int error = errno;
-            // The source is a directory or the file system has no hard links: no safe way
-            // to rename is left, and renameat2's own answer says more.
             const bool cannotLink = error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
             if (cannotLink && renameError != 0) {
-                return Failure(ErrorNumberFor(renameError, FailedCall::Rename), renameError);
+                // A directory cannot be linked anywhere, and renameat2's own answer says more.
+                if (IsDirectory(source)) {
+                    return Failure(ErrorNumberFor(renameError, FailedCall::Rename), renameError);
+                }
+                // The volume has neither the flag nor hard links (exfat-fuse, fusefat).
+                way_ = Way::GuardedPlain;
+                return GuardedPlainRename(source, target);
             }
             return RenameFailure(error, source);
         }
@@ -201,10 +302,97 @@ class PosixRenameDirectory : public RenameDirectory {
         return {};
     }
 
+    // A plain rename replaces whatever has the target's name, so the name is claimed first by
+    // creating an empty file under it with O_EXCL: that fails when the name is taken (in any
+    // letter case on these volumes) and when the driver cannot make the name at all, both
+    // without touching the source. The rename then puts the file over the empty one, and
+    // afterwards the new name must hold the file and the old one must be gone.
+    //
+    // What remains open: between the claim and the rename, another program that deletes the
+    // empty file and puts its own under the exact name has it replaced. Without an atomic
+    // no-replace rename or hard links, an exclusive create is the only atomic claim of a name
+    // these volumes offer, and a rename over it the only way to give the file that name; a check
+    // by lookup instead would also lose a file merely created under the name in between.
+    FsError GuardedPlainRename(const char* source, const char* target) {
+        // Such names are refused before any call: fusefat deletes the source when a plain
+        // rename to one of them fails.
+        if (FatFamilyForbids(LastComponent(target))) {
+            return Failure(ErrBadFileName, EINVAL);
+        }
+        const int claim =
+            calls_.openat(fd_, target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (claim < 0) {
+            return ClaimFailure(errno, source, target);
+        }
+        calls_.close(claim);
+        if (calls_.renameat2(fd_, source, fd_, target, 0) != 0) {
+            return PlainRenameFailure(errno, source, target);
+        }
+        const bool targetThere = Exists(target);
+        const bool sourceThere = Exists(source);
+        if (targetThere && !sourceThere) {
+            return {};
+        }
+        // The volume said the rename was done but shows otherwise.
+        FsError failure = Failure(ErrDeviceIO, EIO);
+        if (sourceThere) {
+            RemoveClaim(target);
+        } else {
+            failure.nameless = true;
+        }
+        return failure;
+    }
+
+    // Creating the claim failed. EPERM, EINVAL and ENOENT, with the source and the target's
+    // directory both there, are the drivers' answers to a name they cannot hold.
+    FsError ClaimFailure(int error, const char* source, const char* target) {
+        if (error == EEXIST) {
+            return Failure(ErrFileExists, EEXIST);
+        }
+        if (error != EPERM && error != EINVAL && error != ENOENT) {
+            return RenameFailure(error, source);
+        }
+        if (!Exists(source)) {
+            return Failure(ErrFileNotFound, ENOENT);
+        }
+        if (!IsDirectory(DirectoryPart(target).c_str())) {
+            return Failure(ErrPathNotFound, ENOENT);
+        }
+        return Failure(ErrBadFileName, error);
+    }
+
+    FsError PlainRenameFailure(int error, const char* source, const char* target) {
+        if (Exists(source)) {
+            RemoveClaim(target);
+            return RenameFailure(error, source);
+        }
+        if (error == ENOENT) {  // another program removed the source before the rename
+            RemoveClaim(target);
+            return Failure(ErrFileNotFound, ENOENT);
+        }
+        // The driver let go of the old name all the same.
+        FsError failure = Failure(ErrorNumberFor(error, FailedCall::Rename), error);
+        if (Exists(target)) {
+            failure.namesNow = {target};
+        } else {
+            failure.nameless = true;
+        }
+        return failure;
+    }
+
+    // Removes the empty file that claimed the target's name, if it is still that.
+    void RemoveClaim(const char* target) {
+        struct stat st {};
+        if (calls_.fstatat(fd_, target, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_size == 0) {
+            calls_.unlinkat(fd_, target, 0);
+        }
+    }
+
     SystemCalls& calls_;
     int fd_;
-    bool noReplaceUnsupported_ = false;  // renameat2 refused the flag and link + unlink worked
-    unsigned steps_ = 0;                 // free names used by RenameInTwoSteps
+    Way way_ = Way::NoReplace;
+    unsigned steps_ = 0;  // free names used by RenameInTwoSteps
 };
 
 }  // namespace

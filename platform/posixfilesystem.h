@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include "filesystem.h"
 
 namespace korvan {
@@ -20,6 +23,10 @@ class SystemCalls {
                        int flags) = 0;
     virtual int unlinkat(int dirfd, const char* path, int flags) = 0;
     virtual int fstatat(int dirfd, const char* path, struct stat* st, int flags) = 0;
+    // Opens, or with O_CREAT creates, a file relative to `dirfd`; the descriptor or -1.
+    virtual int openat(int dirfd, const char* path, int flags, mode_t mode) = 0;
+    // The names in the directory `path` relative to `dirfd`, "." and ".." left out.
+    virtual int listNames(int dirfd, const char* path, std::vector<std::string>* names) = 0;
 };
 
 // The real calls.

@@ -96,6 +96,17 @@ class CaseFoldingSystemCalls : public SystemCalls {
     int fstatat(int dirfd, const char* path, struct stat* st, int flags) override {
         return real_.fstatat(dirfd, Find(dirfd, path).path.c_str(), st, flags);
     }
+    int openat(int dirfd, const char* path, int flags, mode_t mode) override {
+        const Lookup lookup = Find(dirfd, path);
+        if (lookup.found && (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        return real_.openat(dirfd, lookup.path.c_str(), flags, mode);
+    }
+    int listNames(int dirfd, const char* path, std::vector<std::string>* names) override {
+        return real_.listNames(dirfd, Find(dirfd, path).path.c_str(), names);
+    }
 
   private:
     struct Lookup {

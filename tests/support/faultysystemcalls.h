@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "posixfilesystem.h"
 
@@ -12,7 +14,7 @@ namespace korvan::test {
 
 class FaultySystemCalls : public SystemCalls {
   public:
-    enum class Call { Open, Close, Renameat2, Linkat, Unlinkat, Fstatat };
+    enum class Call { Open, Close, Renameat2, Linkat, Unlinkat, Fstatat, Openat, ListNames };
 
     explicit FaultySystemCalls(SystemCalls& under = RealSystemCalls()) : real_(under) {}
 
@@ -47,6 +49,12 @@ class FaultySystemCalls : public SystemCalls {
     }
     int fstatat(int dirfd, const char* path, struct stat* st, int flags) override {
         return Fails(Call::Fstatat) ? -1 : real_.fstatat(dirfd, path, st, flags);
+    }
+    int openat(int dirfd, const char* path, int flags, mode_t mode) override {
+        return Fails(Call::Openat) ? -1 : real_.openat(dirfd, path, flags, mode);
+    }
+    int listNames(int dirfd, const char* path, std::vector<std::string>* names) override {
+        return Fails(Call::ListNames) ? -1 : real_.listNames(dirfd, path, names);
     }
 
   private:
