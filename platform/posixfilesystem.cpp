@@ -319,6 +319,14 @@ class PosixRenameDirectory : public RenameDirectory {
         if (FatFamilyForbids(LastComponent(target))) {
             return Failure(ErrBadFileName, EINVAL);
         }
+        // Its size tells the file from the empty claim afterwards: inode numbers cannot.
+        struct stat before {};
+        if (calls_.fstatat(fd_, source, &before, AT_SYMLINK_NOFOLLOW) != 0) {
+            return RenameFailure(errno, source);
+        }
+        if (S_ISDIR(before.st_mode)) {  // no file can claim a directory's new name
+            return Failure(ErrorNumberFor(EISDIR, FailedCall::Rename), EISDIR);
+        }
         const int claim =
             calls_.openat(fd_, target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (claim < 0) {
@@ -326,21 +334,24 @@ class PosixRenameDirectory : public RenameDirectory {
         }
         calls_.close(claim);
         if (calls_.renameat2(fd_, source, fd_, target, 0) != 0) {
-            return PlainRenameFailure(errno, source, target);
+            return PlainRenameFailure(errno, source, target, before);
         }
-        const bool targetThere = Exists(target);
         const bool sourceThere = Exists(source);
-        if (targetThere && !sourceThere) {
+        if (!sourceThere && Holds(target, before)) {
             return {};
         }
         // The volume said the rename was done but shows otherwise.
         FsError failure = Failure(ErrDeviceIO, EIO);
-        if (sourceThere) {
-            RemoveClaim(target);
-        } else {
-            failure.nameless = true;
-        }
+        RemoveClaim(target);
+        failure.nameless = !sourceThere;
         return failure;
+    }
+
+    // Whether `path` can be the file that had the status `before`: a regular file of its size.
+    bool Holds(const char* path, const struct stat& before) {
+        struct stat st {};
+        return calls_.fstatat(fd_, path, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+               (st.st_mode & S_IFMT) == (before.st_mode & S_IFMT) && st.st_size == before.st_size;
     }
 
     // Creating the claim failed. EPERM, EINVAL and ENOENT, with the source and the target's
@@ -361,7 +372,8 @@ class PosixRenameDirectory : public RenameDirectory {
         return Failure(ErrBadFileName, error);
     }
 
-    FsError PlainRenameFailure(int error, const char* source, const char* target) {
+    FsError PlainRenameFailure(int error, const char* source, const char* target,
+                               const struct stat& before) {
         if (Exists(source)) {
             RemoveClaim(target);
             return RenameFailure(error, source);
@@ -370,17 +382,20 @@ class PosixRenameDirectory : public RenameDirectory {
             RemoveClaim(target);
             return Failure(ErrFileNotFound, ENOENT);
         }
-        // The driver let go of the old name all the same.
+        // The driver let go of the old name all the same (fusefat does, for names it cannot
+        // make).
         FsError failure = Failure(ErrorNumberFor(error, FailedCall::Rename), error);
-        if (Exists(target)) {
+        if (Holds(target, before)) {
             failure.namesNow = {target};
         } else {
+            RemoveClaim(target);
             failure.nameless = true;
         }
         return failure;
     }
 
-    // Removes the empty file that claimed the target's name, if it is still that.
+    // Removes the empty file that claimed the target's name, if it is still that. Callers know
+    // the file is not there: it kept its old name, or it is not the empty file (Holds).
     void RemoveClaim(const char* target) {
         struct stat st {};
         if (calls_.fstatat(fd_, target, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&

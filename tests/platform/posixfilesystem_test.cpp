@@ -212,7 +212,7 @@ TEST_F(PosixFileSystemTest, UnsupportedFlagFallsBackWithoutReplacing) {
     }
 }
 
-TEST_F(PosixFileSystemTest, FallbackThatCannotLinkReportsTheRenameError) {
+TEST_F(PosixFileSystemTest, FallbackThatCannotLinkADirectoryReportsTheRenameError) {
     ASSERT_EQ(::mkdir((dir_ / "dir").c_str(), 0755), 0);
     struct Case {
         const char* name;
@@ -225,8 +225,6 @@ TEST_F(PosixFileSystemTest, FallbackThatCannotLinkReportsTheRenameError) {
         // A directory cannot be linked; nothing safe is left to try.
         {"directory, flag refused", "dir", EINVAL, 0, ErrBadFileName},
         {"directory, no renameat2", "dir", ENOSYS, 0, ErrInternal},
-        {"no hard links, flag refused", "a.txt", EINVAL, EOPNOTSUPP, ErrBadFileName},
-        {"no link call, flag refused", "a.txt", EINVAL, ENOSYS, ErrBadFileName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +239,61 @@ TEST_F(PosixFileSystemTest, FallbackThatCannotLinkReportsTheRenameError) {
         EXPECT_EQ(error.systemError, c.renameError);
         EXPECT_TRUE(dir_.Exists(c.source));
         EXPECT_FALSE(dir_.Exists("new"));
+    }
+}
+
+// Where the flag is refused and links are not to be had (EPERM, EOPNOTSUPP, ENOSYS), the file is
+// renamed plainly once its new name is claimed: nothing is replaced, and a name the FAT family
+// cannot hold is refused before any call.
+TEST_F(PosixFileSystemTest, WithoutTheFlagOrLinksTheNewNameIsClaimedFirst) {
+    for (const int linkError : {EPERM, EOPNOTSUPP, ENOSYS}) {
+        SCOPED_TRACE(std::strerror(linkError));
+        test::FaultySystemCalls calls;
+        calls.FailOn(Call::Renameat2, 1, EINVAL);  // the first rename, with the flag
+        calls.FailOn(Call::Linkat, 0, linkError);
+        auto directory = Open(calls);
+
+        EXPECT_EQ(directory->Rename("a.txt", "b.txt").number, ErrFileExists);
+        EXPECT_EQ(calls.count(Call::Renameat2), 1);  // the plain rename was never tried
+        EXPECT_EQ(directory->Rename("a.txt", "c:d.txt").number, ErrBadFileName);
+        EXPECT_EQ(directory->Rename("a.txt", "trailing.").number, ErrBadFileName);
+        EXPECT_EQ(calls.count(Call::Openat), 1);  // only the claim of b.txt
+        EXPECT_EQ(directory->Rename("gone", "e.txt").number, ErrFileNotFound);
+        EXPECT_EQ(directory->Rename("a.txt", "nowhere/e.txt").number, ErrPathNotFound);
+        EXPECT_EQ(directory->Rename("sub", "e").number, ErrBadFileMode);
+        EXPECT_FALSE(directory->Rename("a.txt", "sub/c.txt"));
+        EXPECT_EQ(calls.count(Call::Linkat), 1);  // the way is known after the first try
+
+        EXPECT_EQ(dir_.Read("sub/c.txt"), "A");
+        EXPECT_EQ(dir_.Read("b.txt"), "B");
+        EXPECT_FALSE(dir_.Exists("a.txt"));
+        EXPECT_FALSE(dir_.Exists("e.txt"));
+        EXPECT_TRUE(dir_.Exists("sub"));
+        ASSERT_EQ(::rename((dir_ / "sub/c.txt").c_str(), (dir_ / "a.txt").c_str()), 0);
+    }
+}
+
+// The drivers answer a name they cannot make with EPERM (fusefat), ENOENT (exfat-fuse) or
+// EINVAL; the claim fails on it, and nothing has been touched.
+TEST_F(PosixFileSystemTest, AClaimRefusedSaysWhy) {
+    const struct {
+        int error;
+        int number;
+    } cases[] = {
+        {EPERM, ErrBadFileName},       {ENOENT, ErrBadFileName}, {EINVAL, ErrBadFileName},
+        {EACCES, ErrPermissionDenied}, {ENOSPC, ErrDiskFull},    {EIO, ErrDeviceIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        test::FaultySystemCalls calls;
+        calls.FailOn(Call::Renameat2, 1, EINVAL);
+        calls.FailOn(Call::Linkat, 0, EPERM);
+        calls.FailOn(Call::Openat, 1, c.error);
+        auto directory = Open(calls);
+        EXPECT_EQ(directory->Rename("a.txt", "c.txt").number, c.number);
+        EXPECT_EQ(calls.count(Call::Renameat2), 1);
+        EXPECT_EQ(dir_.Read("a.txt"), "A");
+        EXPECT_FALSE(dir_.Exists("c.txt"));
     }
 }
 

@@ -106,18 +106,20 @@ TEST_P(RealVolumeTest, CaseOnlyJobRenames) {
     EXPECT_EQ(test::TakeCensus(work_), (Census{{"PHOTO1.jpg", "first"}, {"PHOTO2.jpg", "second"}}));
 }
 
+// The clash comes at the second file, once the volume's way of renaming is known.
 TEST_P(RealVolumeTest, NameThatDiffersFromAnotherFileInCaseAlone) {
-    const Census before{{"a.txt", "A"}, {"b.txt", "B"}, {"untitled0002.txt", "kept"}};
-    Put(before);
-    const RenameOutcome outcome = Run({"a.txt", "b.txt"}, "UNTITLED", "0002");
+    Put({{"a.txt", "A"}, {"b.txt", "B"}, {"untitled0002.txt", "kept"}});
+    const RenameOutcome outcome = Run({"a.txt", "b.txt"}, "UNTITLED", "0001");
     if (GetParam().ignoresCase) {
         EXPECT_EQ(Boxes(), std::vector<std::string>{DiskError(ErrFileExists)});
-        EXPECT_EQ(outcome.renamed, 0u);
-        EXPECT_EQ(test::TakeCensus(work_), before);
+        EXPECT_EQ(outcome.renamed, 1u);
+        EXPECT_EQ(
+            test::TakeCensus(work_),
+            (Census{{"UNTITLED0001.txt", "A"}, {"b.txt", "B"}, {"untitled0002.txt", "kept"}}));
     } else {
         EXPECT_EQ(Boxes(), std::vector<std::string>{});
-        EXPECT_EQ(test::TakeCensus(work_), (Census{{"UNTITLED0002.txt", "A"},
-                                                   {"UNTITLED0003.txt", "B"},
+        EXPECT_EQ(test::TakeCensus(work_), (Census{{"UNTITLED0001.txt", "A"},
+                                                   {"UNTITLED0002.txt", "B"},
                                                    {"untitled0002.txt", "kept"}}));
     }
 }

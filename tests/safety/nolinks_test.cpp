@@ -1,0 +1,138 @@
+// Runs on a volume with neither no-replace renames nor hard links, where the adapter renames
+// plainly between checks, and the plain rename misbehaves in ways no volume here can be made to:
+// it fails after letting go of the file, or says it renamed when it did not. The real such
+// volumes (exfat-fuse, fusefat) are in realvolumes_test.cpp.
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "census.h"
+#include "diskerror.h"
+#include "faultysystemcalls.h"
+#include "posixfilesystem.h"
+#include "recordingmessagebox.h"
+#include "renamerun.h"
+#include "tempdir.h"
+
+namespace korvan {
+namespace {
+
+using test::Census;
+
+// RENAME_NOREPLACE refused with EINVAL and links with EPERM, as exfat-fuse and fusefat do; the
+// plain rename is the real one unless `plain` stands in for it.
+class NoFlagNoLinks : public test::FaultySystemCalls {
+  public:
+    std::function<int(const char* from, const char* to)> plain;
+
+    int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+                  unsigned int flags) override {
+        if ((flags & RENAME_NOREPLACE) != 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        return plain ? plain(oldpath, newpath)
+                     : FaultySystemCalls::renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+    }
+    int linkat(int, const char*, int, const char*, int) override {
+        errno = EPERM;
+        return -1;
+    }
+};
+
+TEST(VolumeWithoutLinks, APlainRenameThatMisbehavesIsReportedAsItLeftTheFile) {
+    const std::string Internal = *DiskErrorText(ErrDeviceIO);
+    const std::string lost =
+        "The file \"a1.txt\" no longer has its old name, and the volume shows it under no other "
+        "name.";
+    const std::string moved =
+        "The file \"a1.txt\" no longer has its old name.\rIt is now named "
+        "\"X1.txt\".";
+    struct Row {
+        const char* name;
+        // What the plain rename does in `dir` before answering with `error` (0: success).
+        std::function<void(const std::string& dir)> does;
+        int error;
+        std::vector<std::string> boxes;  // the texts shown, in turn; none for a passed-on failure
+        int number;
+        Census after;
+        std::vector<std::string> namesNow = {};
+        bool nameless = false;
+    };
+    const auto nothing = [](const std::string&) {};
+    const auto deletes = [](const std::string& dir) { ::unlink((dir + "/a1.txt").c_str()); };
+    const auto renames = [](const std::string& dir) {
+        ::rename((dir + "/a1.txt").c_str(), (dir + "/X1.txt").c_str());
+    };
+    const Census untouched{{"a1.txt", "first"}, {"b.txt", "other"}};
+    const Row rows[] = {
+        {"fails and keeps the file", nothing, EIO, {Internal}, ErrDeviceIO, untouched},
+        // fusefat with a name it cannot make
+        {"fails after deleting the file",
+         deletes,
+         EPERM,
+         {},
+         ErrPermissionDenied,
+         {{"b.txt", "other"}},
+         {},
+         true},
+        {"fails after renaming the file",
+         renames,
+         EIO,
+         {Internal, moved},
+         ErrDeviceIO,
+         {{"X1.txt", "first"}, {"b.txt", "other"}},
+         {"X1.txt"}},
+        {"says done and did nothing", nothing, 0, {Internal}, ErrDeviceIO, untouched},
+        {"says done and lost the file",
+         deletes,
+         0,
+         {Internal, lost},
+         ErrDeviceIO,
+         {{"b.txt", "other"}},
+         {},
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempDir dir;
+        ASSERT_TRUE(dir.valid());
+        test::Populate(dir, untouched);
+        NoFlagNoLinks calls;
+        calls.plain = [&](const char*, const char*) {
+            row.does(dir.path());
+            errno = row.error;
+            return row.error == 0 ? 0 : -1;
+        };
+        PosixFileSystem fs(calls);
+        test::RecordingMessageBox box;
+        const std::vector<std::string> sources = {"a1.txt"};
+        const RenameJob job{dir.path(), sources, "X", "1", "1", "*"};
+
+        const RenameOutcome outcome = RenameIt(job, fs, box);
+
+        EXPECT_EQ(outcome.renamed, 0u);
+        EXPECT_EQ(outcome.errNumber, row.number);
+        EXPECT_EQ(outcome.failedNamesNow, row.namesNow);
+        EXPECT_EQ(outcome.failedFileNameless, row.nameless);
+        std::vector<std::string> texts;
+        for (const test::ShownBox& shown : box.shown) {
+            texts.push_back(shown.text);
+        }
+        EXPECT_EQ(texts, row.boxes);
+        if (outcome.passedOn) {  // the caller's box says where the file is
+            EXPECT_EQ(FailedFileWhereabouts(outcome), lost);
+        }
+        // The empty file that claimed the new name is gone with the failure.
+        EXPECT_EQ(test::TakeCensus(dir.path()), row.after);
+    }
+}
+
+}  // namespace
+}  // namespace korvan
