@@ -1,21 +1,11 @@
 #include "directorylistmodel.h"
 
-#include <QApplication>
-#include <QIcon>
 #include <QString>
-#include <QStyle>
 #include <algorithm>
 
 #include "displayname.h"
 
 namespace korvan {
-
-namespace {
-
-// The list shows plain rows, so depth is shown by leading blanks.
-constexpr int IndentPerLevel = 2;
-
-}  // namespace
 
 DirectoryListModel::DirectoryListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -30,26 +20,16 @@ QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-            return QString(row.depth * IndentPerLevel, QLatin1Char(' ')) + DisplayName(row.label);
+            return DisplayName(row.label);
         case Qt::ToolTipRole:
             return DisplayName(row.path);
-        case Qt::DecorationRole:
-            if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-                return {};
-            }
-            return QApplication::style()->standardIcon(row.open ? QStyle::SP_DirOpenIcon
-                                                                : QStyle::SP_DirClosedIcon);
-        case NameRole:
-            return DisplayName(row.label);
+        case DepthRole:
+            return row.depth;
+        case OpenRole:
+            return row.open;
         default:
             return {};
     }
-}
-
-QModelIndexList DirectoryListModel::match(const QModelIndex& start, int role, const QVariant& value,
-                                          int hits, Qt::MatchFlags flags) const {
-    return QAbstractListModel::match(start, role == Qt::DisplayRole ? NameRole : role, value, hits,
-                                     flags);
 }
 
 bool DirectoryListModel::setDirectory(const std::string& path,

@@ -8,25 +8,21 @@
 
 namespace korvan {
 
-// Rows: "/" and each ancestor down to the current directory, indented by depth with an open
-// folder icon, then the current directory's subdirectories one level deeper with a closed
-// folder icon. Every row knows its full path (path()).
+// Rows: "/" and each ancestor down to the current directory, open, then the current
+// directory's subdirectories one level deeper, closed. A row shows its bare name; its depth
+// (DepthRole: 0 for "/") and whether it is open (OpenRole) are for the view to draw. Every row
+// knows its full path (path()).
 class DirectoryListModel : public QAbstractListModel {
     Q_OBJECT
 
   public:
-    // The row's name as shown, without the indentation.
-    static constexpr int NameRole = Qt::UserRole + 1;
+    static constexpr int DepthRole = Qt::UserRole + 1;  // int
+    static constexpr int OpenRole = Qt::UserRole + 2;   // bool
 
     explicit DirectoryListModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // The view's search by typed keys looks at the names: the indentation would match every
-    // Space (and move the highlight away) and no letter.
-    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
-                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
-                                                                Qt::MatchWrap)) const override;
 
     // `path` is absolute and normalised ("/" or "/a/b", no trailing "/"); `subdirectories` are
     // bare names in the order to show. One reset; none, returning false, when the list shows

@@ -1,12 +1,10 @@
 #include "renamelist.h"
 
-#include <QWidget>
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
 #include "naming.h"
-#include "pointershape.h"
 #include "renamerun.h"
 
 namespace korvan {
@@ -115,7 +113,6 @@ void RenameList::AddIt(const std::vector<std::size_t>& rows) {
 }
 
 void RenameList::AddToRenlist(bool ShiftDown) {
-    const PointerShape wait(pointerWindow_, Qt::WaitCursor);
     const std::size_t count = nameList_.size();
     std::vector<std::size_t> rows;
     if (ShiftDown) {
@@ -139,7 +136,6 @@ void RenameList::AddToRenlist(bool ShiftDown) {
 }
 
 void RenameList::EraseFromRenlist(bool ShiftDown) {
-    const PointerShape wait(pointerWindow_, Qt::WaitCursor);
     const std::size_t count = renFiles_.size();
     if (ShiftDown) {
         if (count > 0) {

@@ -19,8 +19,6 @@
 #include "namelistmodel.h"
 #include "numberlistmodel.h"
 
-class QWidget;
-
 namespace korvan {
 
 class RenameList : public QObject {
@@ -41,8 +39,6 @@ class RenameList : public QObject {
     // Where the start and increment texts are read, afresh by every operation. Until set, both
     // read as empty.
     void setNumberTexts(std::function<QString()> startText, std::function<QString()> incrementText);
-    // The window that shows the hourglass during AddToRenlist and EraseFromRenlist.
-    void setPointerWindow(QWidget* window) { pointerWindow_ = window; }
 
     // The bare names of the rename list, in renaming order.
     const std::vector<std::string>& entries() const { return renFiles_.names(); }
@@ -94,7 +90,6 @@ class RenameList : public QObject {
     mutable bool rowsKnown_ = false;
     std::function<QString()> startText_;
     std::function<QString()> incrementText_;
-    QWidget* pointerWindow_ = nullptr;
 };
 
 }  // namespace korvan

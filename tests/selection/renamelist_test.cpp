@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCursor>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QSignalSpy>
@@ -19,20 +18,6 @@ namespace korvan {
 namespace {
 
 using Names = std::vector<std::string>;
-
-// Also notes the window's pointer while a box is up.
-class PointerRecordingBox : public test::RecordingMessageBox {
-  public:
-    explicit PointerRecordingBox(const QWidget& window) : window_(window) {}
-    void Warn(std::string_view title, std::string_view text) override {
-        pointers.push_back(window_.cursor().shape());
-        RecordingMessageBox::Warn(title, text);
-    }
-    std::vector<Qt::CursorShape> pointers;
-
-  private:
-    const QWidget& window_;
-};
 
 // The file list and the two lists of the rename list on real views in one window.
 class RenameListTest : public testing::Test {
@@ -51,7 +36,6 @@ class RenameListTest : public testing::Test {
             view->setUniformItemSizes(true);
         }
         list_.setNumberTexts([this] { return start_; }, [this] { return increment_; });
-        list_.setPointerWindow(&window_);
         window_.show();
     }
 
@@ -69,7 +53,7 @@ class RenameListTest : public testing::Test {
     QWidget window_;
     NameListModel nameList_;
     QItemSelectionModel nameSelection_{&nameList_};
-    PointerRecordingBox box_{window_};
+    test::RecordingMessageBox box_;
     RenameList list_{nameList_, nameSelection_, box_};
     QListView* nameView_ = nullptr;
     QListView* renFilesView_ = nullptr;
@@ -299,16 +283,6 @@ TEST_F(RenameListTest, ClearEmptiesBothListsAndLeavesTheButton) {
     EXPECT_TRUE(Numbers().empty());
     EXPECT_FALSE(list_.ExistentOnList2(0));
     EXPECT_EQ(enabled_.count(), 0);
-}
-
-TEST_F(RenameListTest, HourglassDuringTheOperationOnly) {
-    ShowFiles({"a"});
-    start_ = "1";
-    increment_ = "5";
-    list_.AddToRenlist(false);
-    ASSERT_EQ(box_.pointers.size(), 1u);
-    EXPECT_EQ(box_.pointers[0], Qt::WaitCursor);
-    EXPECT_EQ(window_.cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(RenameListTest, ListsLongerThanSixteenBitsWork) {

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QByteArray>
-#include <QIcon>
 #include <QString>
-#include <QStyle>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "directorylistmodel.h"
@@ -155,35 +153,36 @@ TEST(NumberListModel, NewTextsRebuildEveryRow) {
 TEST(DirectoryListModel, ShowsAncestorsThenSubdirectories) {
     DirectoryListModel model;
     const ModelCheck check(&model);
+    const auto depthsAndOpen = [&model] {
+        std::vector<std::pair<int, bool>> rows;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row, 0);
+            rows.emplace_back(model.data(index, DirectoryListModel::DepthRole).toInt(),
+                              model.data(index, DirectoryListModel::OpenRole).toBool());
+        }
+        return rows;
+    };
     model.setDirectory("/home/ana", {"Fotos", "m\xfasica"});
-    EXPECT_EQ(Column(model), (std::vector<QString>{"/", "  home", "    ana", "      Fotos",
-                                                   QString::fromUtf8(R"(      m\xFAsica)")}));
+    // Bare names: the depth is drawn, not spelled with blanks a screen reader would read out.
+    EXPECT_EQ(Column(model), (std::vector<QString>{"/", "home", "ana", "Fotos",
+                                                   QString::fromUtf8(R"(m\xFAsica)")}));
+    // The path down to the current directory is open, its subdirectories are closed.
+    EXPECT_EQ(depthsAndOpen(), (std::vector<std::pair<int, bool>>{
+                                   {0, true}, {1, true}, {2, true}, {3, false}, {3, false}}));
     EXPECT_EQ(model.currentRow(), 2);
     EXPECT_EQ(model.currentPath(), "/home/ana");
     EXPECT_EQ(model.path(0), "/");
     EXPECT_EQ(model.path(1), "/home");
     EXPECT_EQ(model.path(4), "/home/ana/m\xfasica");
-    const QIcon open = qvariant_cast<QIcon>(model.data(model.index(2, 0), Qt::DecorationRole));
-    const QIcon closed = qvariant_cast<QIcon>(model.data(model.index(3, 0), Qt::DecorationRole));
-    EXPECT_FALSE(open.isNull());
-    EXPECT_FALSE(closed.isNull());
-    // The path down to the current directory shows open folders, its subdirectories closed ones.
-    const auto picture = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
-    const QIcon styleOpen = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon styleClosed = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
-    ASSERT_NE(picture(styleOpen), picture(styleClosed));
-    for (int row = 0; row < 5; ++row) {
-        const QIcon icon =
-            qvariant_cast<QIcon>(model.data(model.index(row, 0), Qt::DecorationRole));
-        EXPECT_EQ(picture(icon), picture(row <= 2 ? styleOpen : styleClosed)) << row;
-    }
 
     // Doubled and trailing slashes make no rows of their own.
     model.setDirectory("//home//ana/", {});
     EXPECT_EQ(Column(model), (std::vector<QString>{"/", "  home", "    ana"}));
 
     model.setDirectory("/", {"bin", "home"});
-    EXPECT_EQ(Column(model), (std::vector<QString>{"/", "  bin", "  home"}));
+    EXPECT_EQ(Column(model), (std::vector<QString>{"/", "bin", "home"}));
+    EXPECT_EQ(depthsAndOpen(),
+              (std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {1, false}}));
     EXPECT_EQ(model.currentRow(), 0);
     EXPECT_EQ(model.path(2), "/home");
     EXPECT_TRUE(ModelCheck::Failures().empty());

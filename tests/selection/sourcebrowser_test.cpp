@@ -145,12 +145,9 @@ TEST_F(SourceBrowserTest, NamesThatDifferLookDifferentInEveryList) {
     for (std::size_t row = static_cast<std::size_t>(dir1.currentRow()) + 1; row < dir1.size();
          ++row) {
         const QModelIndex index = dir1.index(static_cast<int>(row), 0);
-        directoryRows.insert(dir1.data(index, DirectoryListModel::NameRole).toString());
-        EXPECT_EQ(dir1.data(index).toString().trimmed(),
-                  dir1.data(index, DirectoryListModel::NameRole).toString());
-        EXPECT_EQ(
-            dir1.data(index, Qt::ToolTipRole).toString(),
-            DisplayName(work_) + "/" + dir1.data(index, DirectoryListModel::NameRole).toString());
+        directoryRows.insert(dir1.data(index).toString());
+        EXPECT_EQ(dir1.data(index, Qt::ToolTipRole).toString(),
+                  DisplayName(work_) + "/" + dir1.data(index).toString());
     }
     std::set<QString> expectedDirectories;
     for (const QString& file : expected) {

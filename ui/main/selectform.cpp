@@ -20,6 +20,7 @@
 
 #include "alttyping.h"
 #include "backgroundpicture.h"
+#include "directoryrowdelegate.h"
 #include "focusmarks.h"
 #include "footerlabel.h"
 #include "helptext.h"
@@ -219,6 +220,7 @@ void SelectForm::CreateControls() {
     Drive1_->setModel(browser_.drive1Model());
     Drive1_->setCurrentIndex(browser_.currentDrive());
     Dir1_->setModel(browser_.dir1Model());
+    Dir1_->setItemDelegate(new DirectoryRowDelegate(Dir1_));
     NameList_->setModel(browser_.nameListModel());
     NameList_->setSelectionModel(browser_.nameListSelection());
     RenFiles_->setModel(renameList_.renFilesModel());
@@ -299,7 +301,6 @@ void SelectForm::WireEvents() {
     browser_.setFilterSource([this] { return FiltSt_->text(); });
     renameList_.setNumberTexts([this] { return StNumber_->text(); },
                                [this] { return IncrementValue_->text(); });
-    renameList_.setPointerWindow(this);
     connect(&browser_, &SourceBrowser::listingRead, &renameList_, &RenameList::Clear);
     connect(&browser_, &SourceBrowser::currentDriveChanged, Drive1_, &QComboBox::setCurrentIndex);
     connect(&browser_, &SourceBrowser::directoryChanged, this, &SelectForm::ShowCurrentDirectory);
@@ -459,10 +460,12 @@ std::int64_t SelectForm::Confere() const {
 }
 
 void SelectForm::AddToRenlist(bool ShiftDown) {
+    const PointerShape wait(this, Qt::WaitCursor);
     renameList_.AddToRenlist(ShiftDown);
 }
 
 void SelectForm::EraseFromRenlist(bool ShiftDown) {
+    const PointerShape wait(this, Qt::WaitCursor);
     renameList_.EraseFromRenlist(ShiftDown);
 }
 

@@ -797,7 +797,7 @@ TEST_F(SelectFormTest, SpaceOnTheRootShowsItAndLeavesTheHighlightOnIt) {
     EXPECT_EQ(dir1->currentIndex().data().toString(), QStringLiteral("/"));
 }
 
-// The rows are indented with blanks; the list's own search by typed letters must not see them.
+// The rows are indented by drawing; the list's own search by typed letters meets the names alone.
 TEST_F(SelectFormTest, KeysTypedInTheDirectoryListSearchTheNamesNotTheIndentation) {
     ASSERT_TRUE(QDir(dir_.qPath()).mkdir(QStringLiteral("tools")));
     Create(Services());
@@ -890,6 +890,16 @@ TEST_F(SelectFormTest, ReadingADirectoryShowsTheHourglassAndPutsThePointerBack) 
     form_->setCursor(Qt::BusyCursor);
     form_->ReadDirectory();
     EXPECT_EQ(form_->cursor().shape(), Qt::BusyCursor);
+}
+
+TEST_F(SelectFormTest, SelectShowsTheHourglassWhileItWarnsAndPutsThePointerBack) {
+    form_->show();
+    form_->stNumber()->setText(QStringLiteral("1"));
+    form_->incrementValue()->setText(QStringLiteral("5"));
+    QTest::mouseClick(form_->accept(), Qt::LeftButton);  // nothing chosen: the last number is -4
+    ASSERT_EQ(box_.pointers.size(), 1u);
+    EXPECT_EQ(box_.pointers[0], Qt::WaitCursor);
+    EXPECT_EQ(form_->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(SelectFormTest, ClickInEitherListAlignsTheOtherByTopRow) {
