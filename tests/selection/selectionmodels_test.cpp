@@ -177,7 +177,9 @@ TEST(DirectoryListModel, ShowsAncestorsThenSubdirectories) {
 
     // Doubled and trailing slashes make no rows of their own.
     model.setDirectory("//home//ana/", {});
-    EXPECT_EQ(Column(model), (std::vector<QString>{"/", "  home", "    ana"}));
+    EXPECT_EQ(Column(model), (std::vector<QString>{"/", "home", "ana"}));
+    EXPECT_EQ(depthsAndOpen(),
+              (std::vector<std::pair<int, bool>>{{0, true}, {1, true}, {2, true}}));
 
     model.setDirectory("/", {"bin", "home"});
     EXPECT_EQ(Column(model), (std::vector<QString>{"/", "bin", "home"}));
