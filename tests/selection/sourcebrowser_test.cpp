@@ -189,9 +189,7 @@ TEST_P(ListingOrderTest, ListsInTheLocalesOrder) {
     std::vector<QString> directories;
     const DirectoryListModel& dir1 = *browser.dir1Model();
     for (auto row = static_cast<std::size_t>(dir1.currentRow()) + 1; row < dir1.size(); ++row) {
-        directories.push_back(
-            dir1.data(dir1.index(static_cast<int>(row), 0), DirectoryListModel::NameRole)
-                .toString());
+        directories.push_back(dir1.data(dir1.index(static_cast<int>(row), 0)).toString());
     }
     EXPECT_EQ(directories, GetParam().directories);
 }
