@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
-#include <QSignalSpy>
+#include <QCoreApplication>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -78,23 +78,30 @@ TEST_F(MountTableTest, ReadOnlyImagesAreLeftOutAndEveryOtherVolumeKept) {
 TEST_F(MountTableTest, WatcherTellsOfEachMountAndUnmountOnly) {
     MountTableWatcher watcher;
     ASSERT_TRUE(watcher.watching());
-    QSignalSpy changed(&watcher, &MountTableWatcher::changed);
-    const std::string point = Point("stick");
+    const std::string stick = Point("stick");
+    const std::string last = Point("last");
+    // What the table held at each signal. A signal too many shows as a state told twice, or as
+    // one told with nothing changed; the last change ends the test, so every signal of the
+    // changes before it has been told by the time its own is.
+    std::vector<std::string> told;
+    QObject::connect(&watcher, &MountTableWatcher::changed, [&] {
+        const std::vector<Volume> volumes = MountedVolumes();
+        told.push_back(std::string(Lists(volumes, stick) ? "stick" : "") +
+                       (Lists(volumes, last) ? "last" : ""));
+    });
+    const auto toldNow = [&](const std::string& state) {
+        return QTest::qWaitFor([&] { return !told.empty() && told.back() == state; }, 5000);
+    };
+    // A table reported changed from the start is told here, in one pass taking every event due.
+    QCoreApplication::processEvents();
 
-    QTest::qWait(100);
-    EXPECT_EQ(changed.count(), 0);  // nothing at the start
-
-    ASSERT_EQ(test::MountTmpfs(point), "");
-    ASSERT_TRUE(changed.wait(2000));
-    QTest::qWait(100);
-    EXPECT_EQ(changed.count(), 1);  // once, not again until the next change
-    EXPECT_TRUE(Lists(MountedVolumes(), point));
-
-    ASSERT_EQ(test::Unmount(point), "");
-    ASSERT_TRUE(changed.wait(2000));
-    QTest::qWait(100);
-    EXPECT_EQ(changed.count(), 2);
-    EXPECT_FALSE(Lists(MountedVolumes(), point));
+    ASSERT_EQ(test::MountTmpfs(stick), "");
+    ASSERT_TRUE(toldNow("stick"));
+    ASSERT_EQ(test::Unmount(stick), "");
+    ASSERT_TRUE(toldNow(""));
+    ASSERT_EQ(test::MountTmpfs(last), "");
+    ASSERT_TRUE(toldNow("last"));
+    EXPECT_EQ(told, (std::vector<std::string>{"stick", "", "last"}));
 }
 
 TEST(MountTableWatcherTest, TableThatCannotBeOpenedIsNotWatched) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -72,21 +73,38 @@ TEST(QtMessageBoxTest, WarnReturnsHoweverTheBoxIsClosed) {
     for (const auto& [name, close] : closers) {
         SCOPED_TRACE(name);
         bool closedByUs = false;
-        QTimer timer;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [&, closeBox = close] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                closedByUs = true;
-                closeBox(box);
-                // Should that closing not end the box, nothing waits for long.
-                QTimer::singleShot(2000, box, &QWidget::hide);
+        bool outlived = false;
+        QPointer<QWidget> shown;
+        // A box still open 5 s after it was closed fails the row; it is then hidden, so that Warn
+        // returns and the next row runs.
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        rescue.setInterval(5000);
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            if (shown) {
+                outlived = true;
+                shown->hide();
             }
         });
-        timer.start();
+        // Closes the box once, as soon as it is up.
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&, closeBox = close] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                closer.stop();
+                shown = box;
+                closedByUs = true;
+                closeBox(box);
+                rescue.start();
+            }
+        });
+        closer.start();
         QtMessageBox box;
         box.Warn("DISK ERROR", "Disk is full.");
-        timer.stop();
+        closer.stop();
+        rescue.stop();
         EXPECT_TRUE(closedByUs);
+        EXPECT_FALSE(outlived) << "the box stayed open when it was closed";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }

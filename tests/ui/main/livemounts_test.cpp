@@ -11,12 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QListView>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <string>
 
 #include "confinedfilesystem.h"
 #include "diskerror.h"
+#include "mounttablewatcher.h"
 #include "posixfilesystem.h"
 #include "privatemounts.h"
 #include "recordingmessagebox.h"
@@ -140,10 +142,13 @@ TEST_F(LiveMountsTest, StickPluggedInAndPulledOutWhileTheWindowIsOpen) {
     form_->AddToRenlist(true);
     ASSERT_EQ(form_->renFiles()->model()->rowCount(), 2);
 
-    // Pulled out: said once, and the window goes back to where the user came from.
+    // Pulled out: said once, and the window goes back to where the user came from. A volume
+    // mounted after it comes silently; by the time the window lists it, it has taken up every
+    // change before it, so a second box would be there.
     ASSERT_EQ(test::Unmount(root_ + "/stick"), "");
     ASSERT_TRUE(WaitUntil([&] { return !box_.shown.empty(); }));
-    QTest::qWait(200);
+    ASSERT_EQ(test::MountTmpfs(Point("last")), "");
+    ASSERT_TRUE(WaitUntil([&] { return Lists(root_ + "/last"); }));
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
     EXPECT_EQ(box_.shown[0].text, "Insert a disk in the drive and close the door.");
@@ -179,23 +184,29 @@ TEST_F(LiveMountsTest, ImagesNeverShowAndOtherVolumesComeAndGoSilently) {
     EXPECT_EQ(form_->renFiles()->model()->rowCount(), 2);
 }
 
-// Pulls the volume out at the first file and lets events in, as the progress window does.
+// Pulls the volume out at the first file and lets events in, as the progress window does, until
+// the window's watcher has told it of the change.
 class PullingProgress : public RenameProgress {
   public:
-    PullingProgress(std::string point, const RecordingMessageBox& box)
-        : point_(std::move(point)), box_(box) {}
+    PullingProgress(std::string point, const MountTableWatcher& watcher,
+                    const RecordingMessageBox& box)
+        : point_(std::move(point)), watcher_(watcher), box_(box) {}
     bool Continue(std::size_t, std::size_t) override {
         if (!pulled_) {
+            // Connected after the window, so the window has had the signal when the spy has.
+            QSignalSpy changed(&watcher_, &MountTableWatcher::changed);
             pulled_ = ::umount2(point_.c_str(), MNT_DETACH) == 0;
-            QTest::qWait(300);
+            toldDuringRun = pulled_ && changed.wait(5000);
             boxesDuringRun = box_.shown.size();
         }
         return true;
     }
+    bool toldDuringRun = false;
     std::size_t boxesDuringRun = 0;
 
   private:
     std::string point_;
+    const MountTableWatcher& watcher_;
     const RecordingMessageBox& box_;
     bool pulled_ = false;
 };
@@ -210,10 +221,13 @@ TEST_F(LiveMountsTest, VolumePulledOutDuringARunIsTakenUpWhenTheRunEnds) {
     form_->AddToRenlist(true);
     ASSERT_EQ(form_->renFiles()->model()->rowCount(), 3);
 
-    PullingProgress progress(root_ + "/stick", box_);
+    const auto* watcher = form_->findChild<MountTableWatcher*>();
+    ASSERT_NE(watcher, nullptr);
+    PullingProgress progress(root_ + "/stick", *watcher, box_);
     // The run keeps the directory it opened, and ends on the volume now out of sight.
     const RenameOutcome outcome = form_->RenameIt("*", &progress);
 
+    ASSERT_TRUE(progress.toldDuringRun);
     EXPECT_EQ(progress.boxesDuringRun, 0u);  // the rename list stayed whole under the run
     EXPECT_EQ(outcome.renamed, 3u);
     ASSERT_EQ(box_.shown.size(), 1u);

@@ -725,9 +725,14 @@ TEST_F(SelectFormTest, KeyboardActivationOfSelectAndUnselectDoesNothing) {
             QTest::keyClick(button, key);
         }
     }
+    // An access key clicks its button after a short animation: the click is waited for, and
+    // must have done nothing.
+    QSignalSpy selectClicked(form_->accept(), &QPushButton::clicked);
+    QSignalSpy unselectClicked(form_->desmarcar(), &QPushButton::clicked);
     QTest::keyClick(form_->filtSt(), Qt::Key_S, Qt::AltModifier);
     QTest::keyClick(form_->filtSt(), Qt::Key_U, Qt::AltModifier);
-    QTest::qWait(250);  // past the access keys' click animation
+    ASSERT_TRUE(
+        WaitUntil([&] { return selectClicked.size() == 1 && unselectClicked.size() == 1; }));
     EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
     EXPECT_EQ(rename.count(), 0);
 
@@ -736,7 +741,7 @@ TEST_F(SelectFormTest, KeyboardActivationOfSelectAndUnselectDoesNothing) {
     form_->desmarcar()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form_->desmarcar(), Qt::Key_Space);
     QTest::keyClick(form_->filtSt(), Qt::Key_U, Qt::AltModifier);
-    QTest::qWait(250);
+    ASSERT_TRUE(WaitUntil([&] { return unselectClicked.size() == 3; }));
     EXPECT_EQ(form_->renFiles()->model()->rowCount(), 3);
     EXPECT_EQ(rename.count(), 0);
 }
