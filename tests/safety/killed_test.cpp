@@ -1,5 +1,6 @@
 // A run of 20,000 files killed with SIGKILL at random points: every file is still there exactly
-// once, under its old name or its new one, with its own content.
+// once, under its old name or its new one, with its own content. The points come from a seed that
+// each run prints; KORVAN_KILLED_SEED=N takes seed N instead, to replay a failure.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -12,6 +13,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -108,7 +112,20 @@ struct KillPoint {
 class KilledRun : public testing::Test {
   protected:
     void SetUp() override {
-        seed_ = std::random_device()();
+        // The kill points are drawn from a seed, told on every run; KORVAN_KILLED_SEED=N draws
+        // those of seed N again.
+        if (const char* given = std::getenv("KORVAN_KILLED_SEED");
+            given != nullptr && *given != '\0') {
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long value = std::strtoul(given, &end, 10);
+            ASSERT_TRUE(*end == '\0' && errno == 0 && value <= std::numeric_limits<unsigned>::max())
+                << "KORVAN_KILLED_SEED is not a seed: " << given;
+            seed_ = static_cast<unsigned>(value);
+        } else {
+            seed_ = std::random_device()();
+        }
+        std::cout << "seed " << seed_ << " (KORVAN_KILLED_SEED=" << seed_ << " replays it)\n";
         RecordProperty("seed", std::to_string(seed_));
         random_.seed(seed_);
         ASSERT_TRUE(dir_.valid());
