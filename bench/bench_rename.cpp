@@ -141,14 +141,5 @@ void BM_PadNumber(benchmark::State& state) {
 }
 BENCHMARK(BM_PadNumber);
 
-void BM_RedrawNumbers(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(RedrawNumbers("0001", "1", count));
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_RedrawNumbers)->Arg(100000)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 }  // namespace korvan::bench

@@ -1,5 +1,6 @@
 #include "naming.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -210,28 +211,60 @@ void AppendTargetName(std::string& out, std::string_view prefix, std::string_vie
     }
 }
 
-std::vector<std::string> RedrawNumbers(std::string_view startText, std::string_view incrementText,
-                                       std::size_t count) {
-    std::vector<std::string> numbers;
-    ExtendNumbers(numbers, startText, incrementText, count);
-    return numbers;
+NumberValues::NumberValues(double start, double increment)
+    : increment_(increment), kept_{start}, value_(start) {}
+
+NumberValues::NumberValues(std::string_view startText, std::string_view incrementText)
+    : NumberValues(NumericValue(startText), NumericValue(incrementText)) {}
+
+double NumberValues::At(std::size_t entry) {
+    // Go on from the entry last worked out when it lies on the way, else from the nearest kept
+    // value below.
+    const std::size_t nearest = std::min(entry / Every, kept_.size() - 1);
+    if (entry_ > entry || entry_ < nearest * Every) {
+        entry_ = nearest * Every;
+        value_ = kept_[nearest];
+    }
+    while (entry_ < entry) {
+        value_ += increment_;
+        ++entry_;
+        if (entry_ % Every == 0 && entry_ / Every == kept_.size()) {
+            kept_.push_back(value_);
+        }
+    }
+    return value_;
 }
 
-void ExtendNumbers(std::vector<std::string>& numbers, std::string_view startText,
-                   std::string_view incrementText, std::size_t count) {
-    // The step stays a double: a whole number of any size, so nothing wraps.
-    const double step = RoundHalfEven(NumericValue(incrementText));
-    double x = NumericValue(startText);
-    // Repeated addition, as the column is written from its first row: replay it up to the first
-    // new row rather than multiply, so every row is the same value it would be in a fresh column.
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        x += step;
+TargetNames::TargetNames(std::string_view prefix, std::string_view startText,
+                         std::string_view incrementText, std::string_view extensionRule)
+    : prefix_(prefix),
+      extensionRule_(extensionRule),
+      values_(startText, incrementText),
+      numberText_(startText) {}
+
+void TargetNames::Skip(std::size_t entries) {
+    for (; entries > 0; --entries) {
+        NextNumberText();
     }
-    numbers.reserve(count);
-    while (numbers.size() < count) {
-        numbers.push_back(NumberText(x));
-        x += step;
+}
+
+void TargetNames::NextNumberText() {
+    if (entry_ > 0) {
+        numberText_ = PadNumber(values_.At(entry_), numberText_);
     }
+    ++entry_;
+}
+
+void TargetNames::Next(std::string_view entry, std::string& out) {
+    NextNumberText();
+    out.clear();
+    AppendTargetName(out, prefix_, numberText_, TargetExtension(entry, extensionRule_));
+}
+
+std::string TargetNames::Next(std::string_view entry) {
+    std::string name;
+    Next(entry, name);
+    return name;
 }
 
 std::int64_t Confere(std::string_view startText, std::string_view incrementText,

@@ -42,15 +42,51 @@ std::string_view TargetExtension(std::string_view sourceName, std::string_view r
 void AppendTargetName(std::string& out, std::string_view prefix, std::string_view numberText,
                       std::string_view extension);
 
-// The preview column: one number text for each of `count` entries, stepping by the increment
-// rounded to a whole number.
-std::vector<std::string> RedrawNumbers(std::string_view startText, std::string_view incrementText,
-                                       std::size_t count);
+// The number values of a run's targets: entry k gets the start value with the increment added
+// k times, by repeated double-precision addition, as the run adds them. Values are worked out
+// when first asked for, and every 64th is kept: any entry then costs at most 63 additions beyond
+// those already made, and walking the entries in order costs one addition each.
+class NumberValues {
+  public:
+    NumberValues() : NumberValues(0.0, 0.0) {}
+    NumberValues(double start, double increment);
+    // The values of the start and increment texts (rule of NumericValue).
+    NumberValues(std::string_view startText, std::string_view incrementText);
 
-// Grows `numbers`, the preview column of the same texts, to `count` rows; rows already there are
-// kept. Lets a long column take a few more rows without writing the others again.
-void ExtendNumbers(std::vector<std::string>& numbers, std::string_view startText,
-                   std::string_view incrementText, std::size_t count);
+    double At(std::size_t entry);
+
+  private:
+    static constexpr std::size_t Every = 64;
+
+    double increment_;
+    std::vector<double> kept_;  // kept_[j] is the value of entry j * Every
+    std::size_t entry_ = 0;     // the entry last worked out, and its value
+    double value_;
+};
+
+// The target names of a run, entry after entry: prefix + number text + extension, where the
+// first number text is the start text verbatim and each further one PadNumber of the next value
+// and the text before it, and the extension follows the rule ("*" keeps the source's own).
+class TargetNames {
+  public:
+    TargetNames(std::string_view prefix, std::string_view startText, std::string_view incrementText,
+                std::string_view extensionRule);
+
+    // Replaces the content of `out` with the next entry's target name, `entry` being its source.
+    void Next(std::string_view entry, std::string& out);
+    std::string Next(std::string_view entry);
+    // Passes over `entries` entries without naming them.
+    void Skip(std::size_t entries);
+
+  private:
+    void NextNumberText();  // the number text of the next entry into numberText_
+
+    std::string prefix_;
+    std::string extensionRule_;
+    NumberValues values_;
+    std::string numberText_;
+    std::size_t entry_ = 0;  // entries named so far
+};
 
 // The last target number of `count` entries, start + (count - 1) * increment, rounded half to
 // even. Callers use only its sign; it is wider than 16 bits and saturates instead of wrapping.

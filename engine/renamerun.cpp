@@ -1,5 +1,7 @@
 #include "renamerun.h"
 
+#include <algorithm>
+
 #include "diskerror.h"
 #include "naming.h"
 #include "quotedname.h"
@@ -33,6 +35,25 @@ std::string FailedFileWhereabouts(const RenameOutcome& outcome) {
     return text + ".\rThey are one and the same file; deleting one name leaves the others.";
 }
 
+namespace {
+
+// The entries under the names their files have after a run that ended with `outcome`.
+std::vector<std::string> EntriesNow(const RenameJob& job, const RenameOutcome& outcome) {
+    std::vector<std::string> entries(job.entries.begin(), job.entries.end());
+    TargetNames targets(job.prefix, job.startText, job.incrementText, job.extensionRule);
+    for (std::size_t i = 0; i < outcome.renamed; ++i) {
+        targets.Next(job.entries[i], entries[i]);
+    }
+    const std::vector<std::string>& failed = outcome.failedNamesNow;
+    if (!failed.empty() && outcome.failedEntry < entries.size() &&
+        std::find(failed.begin(), failed.end(), outcome.failedName) == failed.end()) {
+        entries[outcome.failedEntry] = failed.front();
+    }
+    return entries;
+}
+
+}  // namespace
+
 RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
                        RenameProgress* progress) {
     RenameOutcome outcome;
@@ -40,10 +61,6 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
     if (n == 0) {
         return outcome;  // nothing to do, not even opening the directory
     }
-    double numberValue = NumericValue(job.startText);
-    std::string numberText = job.startText;
-    const double incrementStep = NumericValue(job.incrementText);
-
     const auto fail = [&](std::size_t index, const FsError& error) {
         outcome.renameOK = false;
         // An adapter that fails without a number still fails.
@@ -66,13 +83,12 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
     if (!opened.directory) {
         fail(0, opened.error);
     } else {
+        TargetNames targets(job.prefix, job.startText, job.incrementText, job.extensionRule);
         std::string target;
-        target.reserve(job.prefix.size() + numberText.size() + 32);
+        target.reserve(job.prefix.size() + job.startText.size() + 32);
         for (std::size_t i = 0; i < n; ++i) {
             const std::string& entry = job.entries[i];
-            target.clear();
-            AppendTargetName(target, job.prefix, numberText,
-                             TargetExtension(entry, job.extensionRule));
+            targets.Next(entry, target);
 
             if (const FsError error = opened.directory->Rename(entry, target)) {
                 fail(i, error);
@@ -85,13 +101,14 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
                 outcome.renameOK = false;
                 break;
             }
-            numberValue += incrementStep;
-            numberText = PadNumber(numberValue, numberText);
         }
     }
 
     if (!outcome.renameOK) {
         RenameOK = false;
+        if (outcome.renamed > 0 || !outcome.failedNamesNow.empty()) {
+            outcome.entriesNow = EntriesNow(job, outcome);
+        }
     }
     if (outcome.passedOn) {
         ErrNumber = outcome.errNumber;

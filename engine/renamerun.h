@@ -39,6 +39,11 @@ struct RenameOutcome {
     // The names the failed file now has, when it did not simply keep its old one.
     std::vector<std::string> failedNamesNow;
     bool failedFileNameless = false;  // it has no name left in the directory
+    // After a run that ended part way and changed names (files renamed, or the failed file left
+    // under other names): the name each entry's file has now, in the job's order. The renamed
+    // entries have their targets, the failed one where failedNamesNow says it is (its old name
+    // while that is among them), the others their own. Empty after any other run.
+    std::vector<std::string> entriesNow;
 };
 
 // Told after each renamed file; returning false ends the run after that file.

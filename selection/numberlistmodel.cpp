@@ -1,51 +1,58 @@
 #include "numberlistmodel.h"
 
-#include <QString>
-
-#include "naming.h"
+#include <string>
+#include <utility>
 
 namespace korvan {
 
 NumberListModel::NumberListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int NumberListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(numbers_.size());
+    return parent.isValid() ? 0 : static_cast<int>(count_);
 }
 
 QVariant NumberListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    if (role != Qt::DisplayRole) {
-        return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    switch (role) {
+        case Qt::DisplayRole: {
+            const std::string number = NumberText(values_.At(row));
+            return QString::fromLatin1(number.data(), static_cast<qsizetype>(number.size()));
+        }
+        case Qt::ToolTipRole:
+            return toolTip_ ? QVariant(toolTip_(row)) : QVariant();
+        default:
+            return {};
     }
-    const std::string& number = numbers_[static_cast<std::size_t>(index.row())];
-    return QString::fromLatin1(number.data(), static_cast<qsizetype>(number.size()));
 }
 
 void NumberListModel::Redraw(std::string_view startText, std::string_view incrementText,
                              std::size_t count) {
-    // The views see the column emptied and refilled; rows that are still right are kept.
     beginResetModel();
-    if (startText != startText_ || incrementText != incrementText_) {
-        startText_ = startText;
-        incrementText_ = incrementText;
-        numbers_.clear();
-    }
-    if (count < numbers_.size()) {
-        numbers_.resize(count);
-    } else {
-        ExtendNumbers(numbers_, startText_, incrementText_, count);
-    }
+    values_ = NumberValues(startText, incrementText);
+    count_ = count;
     endResetModel();
+}
+
+void NumberListModel::Renumber(std::string_view startText, std::string_view incrementText) {
+    values_ = NumberValues(startText, incrementText);
+    if (count_ > 0) {
+        emit dataChanged(index(0), index(static_cast<int>(count_) - 1),
+                         {Qt::DisplayRole, Qt::ToolTipRole});
+    }
 }
 
 void NumberListModel::clear() {
     beginResetModel();
-    numbers_.clear();
-    startText_.clear();
-    incrementText_.clear();
+    values_ = NumberValues();
+    count_ = 0;
     endResetModel();
+}
+
+void NumberListModel::setToolTipSource(std::function<QString(std::size_t row)> toolTip) {
+    toolTip_ = std::move(toolTip);
 }
 
 }  // namespace korvan

@@ -2,16 +2,18 @@
 // The column of target numbers beside the rename list.
 
 #include <QAbstractListModel>
+#include <QString>
 #include <cstddef>
-#include <string>
+#include <functional>
 #include <string_view>
-#include <vector>
+
+#include "naming.h"
 
 namespace korvan {
 
-// Row i shows the preview number of rename-list row i, as korvan::RedrawNumbers writes it.
-// Every redraw is one reset. Row i depends only on i and the two texts, so a redraw with
-// unchanged texts writes only the rows it appends; changed texts write every row.
+// Row i shows the number value the run gives rename-list row i (NumberValues, written by
+// NumberText). The rows are worked out only as the views ask for them, so a redraw costs the
+// same for ten rows as for a million. The tooltip of a row comes from the tooltip source.
 class NumberListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -21,16 +23,21 @@ class NumberListModel : public QAbstractListModel {
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    const std::vector<std::string>& numbers() const { return numbers_; }
-
-    // Makes the column hold the first `count` numbers for these texts.
+    // Makes the column `count` rows long with the numbers of these texts, as one reset: the
+    // views show it again from its first row.
     void Redraw(std::string_view startText, std::string_view incrementText, std::size_t count);
+    // The same rows with the numbers of new texts, as one change of every row: the views keep
+    // their place.
+    void Renumber(std::string_view startText, std::string_view incrementText);
     void clear();
 
+    // Gives the tooltip of each row; without it rows have none.
+    void setToolTipSource(std::function<QString(std::size_t row)> toolTip);
+
   private:
-    std::vector<std::string> numbers_;
-    std::string startText_;  // texts the rows were computed from
-    std::string incrementText_;
+    std::size_t count_ = 0;
+    mutable NumberValues values_;  // fills in as rows are shown
+    std::function<QString(std::size_t row)> toolTip_;
 };
 
 }  // namespace korvan

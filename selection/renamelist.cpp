@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
+#include "displayname.h"
 #include "naming.h"
 #include "renamerun.h"
 
@@ -50,6 +52,7 @@ RenameList::RenameList(const NameListModel& nameList, const QItemSelectionModel&
     connect(&nameList_, &QAbstractItemModel::rowsRemoved, this, forget);
     connect(&nameList_, &QAbstractItemModel::rowsMoved, this, forget);
     connect(&nameList_, &QAbstractItemModel::layoutChanged, this, forget);
+    list1_.setToolTipSource([this](std::size_t row) { return TargetNameOf(row); });
 }
 
 void RenameList::KnowRows() const {
@@ -96,6 +99,14 @@ std::string RenameList::StartText() const {
 
 std::string RenameList::IncrementText() const {
     return Utf8(incrementText_);
+}
+
+void RenameList::setPrefixText(std::function<QString()> prefix) {
+    prefixText_ = std::move(prefix);
+}
+
+std::string RenameList::PrefixText() const {
+    return Utf8(prefixText_);
 }
 
 void RenameList::AddIt(const std::vector<std::size_t>& rows) {
@@ -196,9 +207,38 @@ std::int64_t RenameList::Confere() const {
     return korvan::Confere(StartText(), IncrementText(), renFiles_.size());
 }
 
+void RenameList::NumberTextsChanged() {
+    list1_.Renumber(StartText(), IncrementText());
+}
+
 void RenameList::Clear() {
     ForgetAllEntries();
     list1_.clear();
+}
+
+void RenameList::KeepAcrossReading(std::vector<std::string> entries) {
+    keptAcrossReading_ = std::move(entries);
+}
+
+void RenameList::ListingRead() {
+    std::vector<std::string> kept = std::exchange(keptAcrossReading_, {});
+    if (kept.empty()) {
+        Clear();
+        return;
+    }
+    renFiles_.setNames(std::move(kept));
+    rowsKnown_ = false;  // found again by name in the new listing
+    RedrawNumbers();
+}
+
+QString RenameList::TargetNameOf(std::size_t row) const {
+    const std::vector<std::string>& names = entries();
+    if (row >= names.size()) {
+        return {};
+    }
+    TargetNames targets(PrefixText(), StartText(), IncrementText(), "*");
+    targets.Skip(row);
+    return DisplayName(targets.Next(names[row]));
 }
 
 }  // namespace korvan

@@ -39,6 +39,8 @@ class RenameList : public QObject {
     // Where the start and increment texts are read, afresh by every operation. Until set, both
     // read as empty.
     void setNumberTexts(std::function<QString()> startText, std::function<QString()> incrementText);
+    // Where the prefix is read for the tooltips of List1. Until set, it reads as empty.
+    void setPrefixText(std::function<QString()> prefix);
 
     // The bare names of the rename list, in renaming order.
     const std::vector<std::string>& entries() const { return renFiles_.names(); }
@@ -58,10 +60,24 @@ class RenameList : public QObject {
     bool ExistentOnList2(std::size_t a) const;
     // Makes List1 show one number per entry from the current start and increment texts.
     void RedrawNumbers();
+    // The start or increment text has changed: List1 shows the new numbers on the rows it has,
+    // scrolled where it was.
+    void NumberTextsChanged();
     // The last target number with the current texts (start + (count - 1) * increment).
     std::int64_t Confere() const;
     // Empties both lists; the rename button is left as it is.
     void Clear();
+
+    // The directory is about to be read again with these files in it: the rename list that the
+    // reading empties takes `entries` instead, in this order. Holds for the next reading only.
+    void KeepAcrossReading(std::vector<std::string> entries);
+    // The file list has been read again: both lists are emptied, or refilled with the entries
+    // kept across the reading, each list in one change.
+    void ListingRead();
+
+    // The whole name the run gives entry `row` with the current prefix, start and increment,
+    // keeping the entry's own extension; List1 shows it as the row's tooltip.
+    QString TargetNameOf(std::size_t row) const;
 
   signals:
     void renameEnabledChanged(bool enabled);
@@ -69,6 +85,7 @@ class RenameList : public QObject {
   private:
     std::string StartText() const;
     std::string IncrementText() const;
+    std::string PrefixText() const;
     // Makes listed_ and sourceRows_ match the file list's rows again after it changed.
     void KnowRows() const;
     void ForgetAllEntries();
@@ -90,6 +107,8 @@ class RenameList : public QObject {
     mutable bool rowsKnown_ = false;
     std::function<QString()> startText_;
     std::function<QString()> incrementText_;
+    std::function<QString()> prefixText_;
+    std::vector<std::string> keptAcrossReading_;
 };
 
 }  // namespace korvan

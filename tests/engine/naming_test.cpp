@@ -227,7 +227,8 @@ TEST(TargetName, NothingBetweenPrefixAndNumberNoDotWithoutExtension) {
               (std::vector<std::string>{"UNTITLED0001.jpg", "UNTITLED0002.JPG", "UNTITLED0003"}));
 }
 
-TEST(RedrawNumbers, PreviewStepsByTheRoundedIncrement) {
+// The number column shows these values, written by NumberText.
+TEST(NumberValues, StepByTheUnroundedIncrementAsTheRunDoes) {
     struct Row {
         const char* name;
         const char* start;
@@ -238,30 +239,84 @@ TEST(RedrawNumbers, PreviewStepsByTheRoundedIncrement) {
         {"counting up", "0001", "+1", {" 1", " 2", " 3"}},
         {"counting down", "10", "-3", {" 10", " 7", " 4", " 1"}},
         {"below zero", "2", "-1", {" 2", " 1", " 0", "-1"}},
-        {"2.5 rounds to 2", "0001", "2.5", {" 1", " 3", " 5"}},
-        {"3.5 rounds to 4", "1", "3.5", {" 1", " 5"}},
-        {"-0.5 rounds to 0", "7", "-0.5", {" 7", " 7"}},
-        {"fractional start", "0.5", "1", {" 0.5", " 1.5"}},
-        {"no entries", "1", "1", {}},
+        {"a fraction is not rounded", "0001", "2.5", {" 1", " 3.5", " 6"}},
+        {"no number reads as 0", "abc", "x", {" 0", " 0"}},
         {"beyond 16 bits", "99999", "40000", {" 99999", " 139999", " 179999"}},
         {"below -32768", "-32768", "-1", {"-32768", "-32769"}},
-        {"step beyond 16 bits", "0", "70000", {" 0", " 70000"}},
         {"non-finite", "1e999", "1e999", {" 1.79769313486232e+308", " 1.79769313486232e+308"}},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(RedrawNumbers(row.start, row.increment, row.numbers.size()), row.numbers)
-            << row.name;
+        NumberValues values(row.start, row.increment);
+        std::vector<std::string> numbers;
+        for (std::size_t k = 0; k < row.numbers.size(); ++k) {
+            numbers.push_back(NumberText(values.At(k)));
+        }
+        EXPECT_EQ(numbers, row.numbers) << row.name;
     }
-    const std::vector<std::string> many = RedrawNumbers("1", "1", 100000);
-    ASSERT_EQ(many.size(), 100000u);
-    EXPECT_EQ(many.back(), " 100000");
 }
 
-TEST(RedrawNumbers, AGrownColumnEqualsAFreshOne) {
-    // 0.1 is inexact, so only replaying the additions gives the rows a fresh column has.
-    std::vector<std::string> column = RedrawNumbers("0.1", "1", 40);
-    ExtendNumbers(column, "0.1", "1", 1000);
-    EXPECT_EQ(column, RedrawNumbers("0.1", "1", 1000));
+TEST(NumberValues, AnyOrderOfAskingGivesTheRepeatedAdditionsOfTheRun) {
+    // 0.1 is inexact: only repeated addition, never start + k * increment, gives the run's values.
+    constexpr std::size_t Count = 5000;
+    std::vector<double> added(Count);
+    double x = 0.1;
+    for (double& value : added) {
+        value = x;
+        x += 0.1;
+    }
+    ASSERT_NE(added[Count - 1], 0.1 + static_cast<double>(Count - 1) * 0.1);
+    NumberValues values("0.1", "0.1");
+    for (const std::size_t k : {Count - 1, std::size_t{0}, std::size_t{130}, std::size_t{63},
+                                std::size_t{64}, Count / 2, std::size_t{129}, Count - 2}) {
+        EXPECT_EQ(values.At(k), added[k]) << k;
+    }
+    for (std::size_t k = Count; k-- > 0;) {
+        ASSERT_EQ(values.At(k), added[k]) << k;
+    }
+}
+
+TEST(TargetNames, EntryAfterEntryAsTheRunNamesThem) {
+    struct Row {
+        const char* name;
+        const char* prefix;
+        const char* start;
+        const char* increment;
+        const char* rule;
+        std::vector<std::string> sources;
+        std::vector<std::string> targets;
+    };
+    const Row rows[] = {
+        {"own extensions",
+         "UNTITLED",
+         "0001",
+         "+1",
+         "*",
+         {"a.jpg", "b.JPG", "c", "d.tar.gz"},
+         {"UNTITLED0001.jpg", "UNTITLED0002.JPG", "UNTITLED0003", "UNTITLED0004.tar.gz"}},
+        {"a fraction carries the width",
+         "B",
+         "0001",
+         "2.5",
+         "*",
+         {"x.txt", "y.txt", "z.txt"},
+         {"B0001.txt", "B03.5.txt", "B0006.txt"}},
+        {"start text verbatim",
+         "P",
+         "abc",
+         "1",
+         "",
+         {"x.txt", "y.txt", "z.txt"},
+         {"Pabc", "P001", "P002"}},
+        {"one extension for all", "", "9", "1", "png", {"x", "y.txt"}, {"9.png", "10.png"}},
+    };
+    for (const Row& row : rows) {
+        TargetNames names(row.prefix, row.start, row.increment, row.rule);
+        std::vector<std::string> targets;
+        for (const std::string& source : row.sources) {
+            targets.push_back(names.Next(source));
+        }
+        EXPECT_EQ(targets, row.targets) << row.name;
+    }
 }
 
 TEST(Confere, LastTargetNumberWithTheRightSign) {

@@ -159,6 +159,7 @@ TEST_F(RenameRun, TargetThatIsALaterSourceStopsTheRunAtOnce) {
     EXPECT_FALSE(outcome.passedOn);
     EXPECT_EQ(outcome.errNumber, ErrFileExists);
     EXPECT_EQ(outcome.renamed, 0u);
+    EXPECT_TRUE(outcome.entriesNow.empty()) << "nothing renamed: the lists stay as they were";
     EXPECT_EQ(outcome.failedEntry, 0u);
     EXPECT_EQ(outcome.failedName, "A0001.TXT");
     ASSERT_EQ(box_.shown.size(), 1u);
@@ -191,6 +192,7 @@ TEST_F(RenameRun, SignDropRepeatsANameAndTheEarlierFilesKeepTheirNewNames) {
     EXPECT_EQ(box_.shown[0].text, ExistsText);
     EXPECT_EQ(Files(),
               (std::map<std::string, std::string>{{"N-3", "a"}, {"N01", "b"}, {"c", "c"}}));
+    EXPECT_EQ(outcome.entriesNow, (std::vector<std::string>{"N-3", "N01", "c"}));
 }
 
 TEST_F(RenameRun, MissingSourceIsPassedOnWithoutAMessage) {
@@ -207,7 +209,21 @@ TEST_F(RenameRun, MissingSourceIsPassedOnWithoutAMessage) {
     EXPECT_FALSE(RenameOK);
     EXPECT_EQ(ErrNumber, ErrFileNotFound);
     EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"P1", "a"}, {"c", "c"}}));
+    EXPECT_EQ(outcome.entriesNow, (std::vector<std::string>{"P1", "gone", "c"}));
 }
+
+class StopAfter : public RenameProgress {
+  public:
+    explicit StopAfter(std::size_t files) : files_(files) {}
+    bool Continue(std::size_t done, std::size_t total) override {
+        calls.emplace_back(done, total);
+        return done < files_;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> calls;
+
+  private:
+    std::size_t files_;
+};
 
 TEST_F(RenameRun, PrefixWithASubdirectoryMovesTheFilesThere) {
     Make({"a.txt", "b.txt"});
@@ -216,6 +232,14 @@ TEST_F(RenameRun, PrefixWithASubdirectoryMovesTheFilesThere) {
     EXPECT_TRUE(outcome.renameOK);
     EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"SUB/X0001.txt", "a.txt"},
                                                            {"SUB/X0002.txt", "b.txt"}}));
+    EXPECT_TRUE(outcome.entriesNow.empty())
+        << "a run that went well leaves the lists to the re-reading";
+
+    // Stopped part way, the moved file is named by its path from the directory.
+    Make({"c.txt", "d.txt"});
+    StopAfter stop(1);
+    const RenameOutcome stopped = Run({"c.txt", "d.txt"}, "SUB/Y", "0001", "1", "*", &stop);
+    EXPECT_EQ(stopped.entriesNow, (std::vector<std::string>{"SUB/Y0001.txt", "d.txt"}));
 }
 
 TEST_F(RenameRun, PrefixIntoAMissingSubdirectoryShowsThePathMessage) {
@@ -282,19 +306,6 @@ TEST_F(RenameRun, AFailureWithoutANumberStillFailsAndIsPassedOn) {
     EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"a", "a"}}));
 }
 
-class StopAfter : public RenameProgress {
-  public:
-    explicit StopAfter(std::size_t files) : files_(files) {}
-    bool Continue(std::size_t done, std::size_t total) override {
-        calls.emplace_back(done, total);
-        return done < files_;
-    }
-    std::vector<std::pair<std::size_t, std::size_t>> calls;
-
-  private:
-    std::size_t files_;
-};
-
 TEST_F(RenameRun, ProgressCanStopTheRun) {
     Make({"a", "b", "c"});
     StopAfter stop(2);
@@ -306,6 +317,7 @@ TEST_F(RenameRun, ProgressCanStopTheRun) {
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_FALSE(RenameOK);
     EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"P1", "a"}, {"P2", "b"}, {"c", "c"}}));
+    EXPECT_EQ(outcome.entriesNow, (std::vector<std::string>{"P1", "P2", "c"}));
 
     // A stop asked for with the last file comes too late to stop anything.
     RenameOK = true;

@@ -77,6 +77,16 @@ class RunUnderFaults : public testing::Test {
         return test::Renamed(before_, moves);
     }
 
+    // The entries under the names their files have after a failure at entry `failing` that
+    // left that file under its old name.
+    std::vector<std::string> EntriesNow(std::size_t failing) const {
+        std::vector<std::string> entries = entries_;
+        for (std::size_t i = 0; i < failing; ++i) {
+            entries[i] = Target(i);
+        }
+        return entries;
+    }
+
     // A failure of entry `failing`: shown as a table error when `text` is given, else passed on.
     void ExpectFailure(const RenameOutcome& outcome, std::size_t failing, int number,
                        const std::string& text, int systemError) {
@@ -147,6 +157,9 @@ TEST_F(RunUnderFaults, FailingRenameStopsTheRunAndKeepsEveryFile) {
 
             ExpectFailure(outcome, failing, row.number, row.text, row.error);
             EXPECT_EQ(test::TakeCensus(dir.path()), RenamedBefore(failing));
+            // Nothing renamed leaves the lists alone; else they follow the files.
+            EXPECT_EQ(outcome.entriesNow,
+                      failing == 0 ? std::vector<std::string>{} : EntriesNow(failing));
         }
     }
 }
@@ -182,6 +195,8 @@ TEST_F(RunUnderFaults, LinkFallbackThatCannotUnlinkSaysTheFileHasTwoNames) {
             EXPECT_FALSE(RenameOK);
             const std::vector<std::string> both = {Source(failing), Target(failing)};
             EXPECT_EQ(outcome.failedNamesNow, both);
+            // Renamed or not, the file list has changed; the failed file keeps its old row.
+            EXPECT_EQ(outcome.entriesNow, EntriesNow(failing));
             Census expected = RenamedBefore(failing);
             expected[Target(failing)] = expected[Source(failing)];
             EXPECT_EQ(test::TakeCensus(dir.path()), expected);

@@ -48,7 +48,18 @@ class RenameListTest : public testing::Test {
         }
     }
 
-    std::vector<std::string> Numbers() { return list_.list1Model()->numbers(); }
+    // The rows of List1 as its view shows them.
+    std::vector<std::string> Numbers() const {
+        std::vector<std::string> numbers;
+        const QAbstractItemModel* model = list1View_->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            numbers.push_back(model->index(row, 0).data().toString().toStdString());
+        }
+        return numbers;
+    }
+    std::string ToolTip(int row) const {
+        return list1View_->model()->index(row, 0).data(Qt::ToolTipRole).toString().toStdString();
+    }
 
     QWidget window_;
     NameListModel nameList_;
@@ -208,7 +219,7 @@ TEST_F(RenameListTest, NegativeNumberingIsWarnedButTheRowsStay) {
     EXPECT_EQ(box_.shown.size(), 1u);
 }
 
-TEST_F(RenameListTest, NumbersFollowTheBoxesOnlyWhenRowsAreHandedOver) {
+TEST_F(RenameListTest, NumbersFollowTheTextsWhenRowsAreHandedOverOrTheTextsChange) {
     ShowFiles({"a", "b"});
     list_.AddIt({0});
     start_ = "5";
@@ -217,6 +228,34 @@ TEST_F(RenameListTest, NumbersFollowTheBoxesOnlyWhenRowsAreHandedOver) {
     Select(nameSelection_, {0});
     list_.AddToRenlist(false);  // a row already there still redraws
     EXPECT_EQ(Numbers(), Names{" 5"});
+
+    // A change of the texts renumbers the rows in place: List1 keeps its current row.
+    list_.AddToRenlist(true);
+    list1View_->setCurrentIndex(list_.list1Model()->index(1, 0));
+    QSignalSpy resets(list_.list1Model(), &QAbstractItemModel::modelReset);
+    start_ = "0001";
+    increment_ = "2.5";
+    list_.NumberTextsChanged();
+    EXPECT_EQ(Numbers(), (Names{" 1", " 3.5"}));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(list1View_->currentIndex().row(), 1);
+}
+
+TEST_F(RenameListTest, TheToolTipOfARowIsTheWholeNameTheRunGivesItsFile) {
+    std::string prefix = "B";
+    list_.setPrefixText([&prefix] { return QString::fromStdString(prefix); });
+    ShowFiles({"x.tar.gz", "y", "\xc3\xa9t\xc3\xa9.jpg"});
+    start_ = "0001";
+    increment_ = "2.5";
+    list_.AddToRenlist(true);
+    EXPECT_EQ(ToolTip(0), "B0001.tar.gz");
+    EXPECT_EQ(ToolTip(1), "B03.5");
+    EXPECT_EQ(ToolTip(2), "B0006.jpg");
+    // Read afresh: a new prefix shows at once.
+    prefix = "\xc3\xa9";
+    EXPECT_EQ(ToolTip(0),
+              "\xc3\xa9"
+              "0001.tar.gz");
 }
 
 TEST_F(RenameListTest, EveryChangeRebuildsTheNumberColumnWhole) {
@@ -283,6 +322,37 @@ TEST_F(RenameListTest, ClearEmptiesBothListsAndLeavesTheButton) {
     EXPECT_TRUE(Numbers().empty());
     EXPECT_FALSE(list_.ExistentOnList2(0));
     EXPECT_EQ(enabled_.count(), 0);
+}
+
+// After a run that stopped part way the directory is read again and the rename list keeps its
+// files under the names they have now.
+TEST_F(RenameListTest, EntriesKeptAcrossAReadingComeBackAsOneChangeOfEachList) {
+    ShowFiles({"a", "b", "c", "d"});
+    list_.AddToRenlist(true);
+    QSignalSpy renFilesResets(list_.renFilesModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy list1Resets(list_.list1Model(), &QAbstractItemModel::modelReset);
+    QSignalSpy renFilesInserts(list_.renFilesModel(), &QAbstractItemModel::rowsInserted);
+
+    list_.KeepAcrossReading({"P1", "P2", "c", "d"});
+    ShowFiles({"P1", "P2", "c", "d"});
+    list_.ListingRead();
+
+    EXPECT_EQ(list_.entries(), (Names{"P1", "P2", "c", "d"}));
+    EXPECT_EQ(Numbers(), (Names{" 1", " 2", " 3", " 4"}));
+    EXPECT_EQ(renFilesResets.count(), 1);
+    EXPECT_EQ(list1Resets.count(), 1);
+    EXPECT_EQ(renFilesInserts.count(), 0);
+    // The kept names are the new listing's: adding them again adds nothing.
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_TRUE(list_.ExistentOnList2(row)) << row;
+    }
+    list_.AddToRenlist(true);
+    EXPECT_EQ(list_.entries().size(), 4u);
+
+    // For that one reading only: the next empties both lists.
+    list_.ListingRead();
+    EXPECT_TRUE(list_.entries().empty());
+    EXPECT_TRUE(Numbers().empty());
 }
 
 TEST_F(RenameListTest, ListsLongerThanSixteenBitsWork) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QSignalSpy>
 #include <QString>
 #include <string>
 #include <utility>
@@ -112,42 +113,30 @@ TEST(NameListModel, KeepsBytesAndShowsThemDecoded) {
     EXPECT_TRUE(ModelCheck::Failures().empty()) << ModelCheck::Failures().front().toStdString();
 }
 
-struct NumbersCase {
-    const char* name;
-    std::string start;
-    std::string increment;
-};
-
-class NumberListModelTest : public testing::TestWithParam<NumbersCase> {};
-
-// The column goes on from where it stopped instead of starting again: whatever the order of
-// growing and shrinking, it must equal a fresh RedrawNumbers of the same length.
-TEST_P(NumberListModelTest, EqualsAFreshRedrawAfterEveryChange) {
-    const NumbersCase& c = GetParam();
+TEST(NumberListModel, RedrawResetsRenumberChangesTheRowsInPlace) {
     NumberListModel model;
     const ModelCheck check(&model);
-    for (const std::size_t count : {3u, 10u, 4u, 0u, 7u, 7u, 12u, 1u}) {
-        model.Redraw(c.start, c.increment, count);
-        ASSERT_EQ(model.numbers(), RedrawNumbers(c.start, c.increment, count)) << count;
-    }
-    EXPECT_TRUE(ModelCheck::Failures().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NumberListModelTest,
-    testing::Values(NumbersCase{"Defaults", "0001", "0001"}, NumbersCase{"Down", "10", "-3"},
-                    NumbersCase{"Fraction", "0.1", "2.5"}, NumbersCase{"Empty", "", ""},
-                    NumbersCase{"Huge", "1e300", "1e300"}),
-    [](const testing::TestParamInfo<NumbersCase>& row) { return std::string(row.param.name); });
-
-TEST(NumberListModel, NewTextsRebuildEveryRow) {
-    NumberListModel model;
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     model.Redraw("1", "1", 3);
     model.Redraw("10", "-3", 4);
     EXPECT_EQ(Column(model), (std::vector<QString>{" 10", " 7", " 4", " 1"}));
+    EXPECT_EQ(resets.count(), 2);
+
+    model.Renumber("0001", "2.5");
+    EXPECT_EQ(Column(model), (std::vector<QString>{" 1", " 3.5", " 6", " 8.5"}));
+    EXPECT_EQ(resets.count(), 2);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changes[0][1].toModelIndex().row(), 3);
+
     model.clear();
+    model.Renumber("5", "5");  // no rows, nothing to change
+    EXPECT_EQ(changes.count(), 1);
     model.Redraw("", "", 2);
     EXPECT_EQ(Column(model), (std::vector<QString>{" 0", " 0"}));
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::ToolTipRole).isValid());
+    EXPECT_TRUE(ModelCheck::Failures().empty());
 }
 
 TEST(DirectoryListModel, ShowsAncestorsThenSubdirectories) {

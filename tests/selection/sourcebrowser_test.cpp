@@ -263,7 +263,7 @@ TEST_F(SourceBrowserTest, FilterTakesEffectOnlyWhenTheDirectoryIsRead) {
     browser.ReadDirectory();
     EXPECT_EQ(Files(), (Names{"a.txt", "b.TXT"}));
     EXPECT_TRUE(list.entries().empty());
-    EXPECT_TRUE(list.list1Model()->numbers().empty());
+    EXPECT_EQ(list.list1Model()->rowCount(), 0);
 
     filter = "IMG*;link";
     Touch(work_ + "/IMG1.jpg");

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <string>
+#include <utility>
 
 #include "naming.h"
 #include "pointershape.h"
@@ -40,10 +41,10 @@ void RenameWorkflow::Proceed(const std::string& extensionRule, QWidget& dialog,
     RenameOK = true;
     RenameHost& host = *host_;
     const double increment = NumericValue(host.incrementText().toStdString());
+    RenameOutcome outcome;
     if (increment < 0 && host.Confere() < 0) {
         host.IncrementError();
     } else {
-        RenameOutcome outcome;
         {
             RunProgress progress(&dialog, progressAfter_);
             const PointerShape busy(hostWindow_, Qt::BusyCursor);
@@ -54,8 +55,15 @@ void RenameWorkflow::Proceed(const std::string& extensionRule, QWidget& dialog,
         }
     }
     unloadDialog();
-    if (RenameOK && HostAlive()) {
+    if (!HostAlive()) {
+        return;
+    }
+    if (RenameOK) {
         host.ReadDirectory();
+    } else if (!outcome.entriesNow.empty()) {
+        // The run stopped part way: the lists follow the files to their new names, so that the
+        // same selection can be renamed again.
+        host.ReadDirectoryKeeping(std::move(outcome.entriesNow));
     }
 }
 

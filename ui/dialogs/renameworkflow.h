@@ -1,7 +1,8 @@
 #pragma once
 // What Proceed in the extension dialog sets going: the check of a negative increment, the run
 // under the busy pointer with its progress window, the report of a failure the run passes on,
-// and the re-reading of the directory after a run that went well.
+// and the re-reading of the directory after a run that went well, or that renamed some files
+// before it stopped.
 
 #include <QPointer>
 #include <chrono>
@@ -26,7 +27,8 @@ class RenameWorkflow {
 
     // Runs with `extensionRule` and the progress window over `dialog`, calls `unloadDialog` once
     // the run (or the increment's warning) is over, then re-reads the directory when RenameOK is
-    // still true.
+    // still true, or when the run changed names before it stopped (keeping the rename list under
+    // the files' names now).
     void Proceed(const std::string& extensionRule, QWidget& dialog,
                  const std::function<void()>& unloadDialog);
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "messagebox.h"
 #include "renamerun.h"
@@ -24,6 +25,9 @@ class RenameHost {
     // Renames the rename list with the window's parameters and the given extension rule.
     virtual RenameOutcome RenameIt(const std::string& extensionRule, RenameProgress* progress) = 0;
     virtual void ReadDirectory() = 0;
+    // Reads the directory again and keeps the rename list with these entries, in this order, as
+    // one change: after a run that renamed some files and then stopped.
+    virtual void ReadDirectoryKeeping(std::vector<std::string> entries) = 0;
     virtual MessageBox& messageBox() = 0;
 };
 

@@ -205,6 +205,7 @@ void SelectForm::CreateControls() {
     // The number column and the rename list must stay the same height, side by side: the
     // coupling (WireEvents) gives them one row height and no horizontal scroll bars.
     List1_ = PlaceList(this, Twips(6000, 1320, 855, 3960), QAbstractItemView::SingleSelection);
+    List1_->setTextElideMode(Qt::ElideLeft);  // rows differ at the end of their numbers
     Accept_ = PlaceButton(this, QStringLiteral(">> &SELECT >>"), boldButtonFont,
                           Twips(3360, 3720, 2415, 375));
     NameList_ = PlaceList(this, Twips(360, 3480, 2775, 2010), QAbstractItemView::ExtendedSelection);
@@ -301,7 +302,11 @@ void SelectForm::WireEvents() {
     browser_.setFilterSource([this] { return FiltSt_->text(); });
     renameList_.setNumberTexts([this] { return StNumber_->text(); },
                                [this] { return IncrementValue_->text(); });
-    connect(&browser_, &SourceBrowser::listingRead, &renameList_, &RenameList::Clear);
+    renameList_.setPrefixText([this] { return FinalPreffix_->text(); });
+    connect(StNumber_, &QLineEdit::textChanged, &renameList_, &RenameList::NumberTextsChanged);
+    connect(IncrementValue_, &QLineEdit::textChanged, &renameList_,
+            &RenameList::NumberTextsChanged);
+    connect(&browser_, &SourceBrowser::listingRead, &renameList_, &RenameList::ListingRead);
     connect(&browser_, &SourceBrowser::currentDriveChanged, Drive1_, &QComboBox::setCurrentIndex);
     connect(&browser_, &SourceBrowser::directoryChanged, this, &SelectForm::ShowCurrentDirectory);
     connect(&renameList_, &RenameList::renameEnabledChanged, Renomear_, &QPushButton::setEnabled);
@@ -476,6 +481,17 @@ void SelectForm::IncrementError() {
 void SelectForm::ReadDirectory() {
     const PointerShape wait(this, Qt::WaitCursor);
     browser_.ReadDirectory();
+}
+
+void SelectForm::ReadDirectoryKeeping(std::vector<std::string> entries) {
+    const PointerShape wait(this, Qt::WaitCursor);
+    const std::string directory = browser_.directoryPath();
+    renameList_.KeepAcrossReading(std::move(entries));
+    browser_.ReadDirectory();
+    // A directory that has gone is left for another one: its files are not the entries.
+    if (browser_.directoryPath() != directory) {
+        renameList_.Clear();
+    }
 }
 
 RenameOutcome SelectForm::RenameIt(const std::string& extensionRule, RenameProgress* progress) {

@@ -71,6 +71,7 @@ class SelectForm : public QWidget, public RenameHost {
     void EraseFromRenlist(bool ShiftDown);
     void IncrementError() override;
     void ReadDirectory() override;
+    void ReadDirectoryKeeping(std::vector<std::string> entries) override;
     // Renames the rename list in NameList's directory with the boxes' prefix, start and
     // increment and the given extension rule.
     RenameOutcome RenameIt(const std::string& extensionRule, RenameProgress* progress) override;

@@ -17,7 +17,7 @@ namespace korvan {
 
 // Rows of one given height and no width of their own: a view without wrapping stretches each
 // row to its viewport, and the text is elided there. A row whose text is elided shows it whole
-// as its tooltip.
+// as its tooltip, unless the row has a tooltip of its own.
 class FixedRowDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -33,6 +33,11 @@ class FixedRowDelegate : public QStyledItemDelegate {
                    const QModelIndex& index) override {
         if (event->type() != QEvent::ToolTip || !index.isValid()) {
             return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        // A tooltip of the row's own says more than its text.
+        if (const QVariant toolTip = index.data(Qt::ToolTipRole); toolTip.isValid()) {
+            QToolTip::showText(event->globalPos(), toolTip.toString(), view);
+            return true;
         }
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);

@@ -27,6 +27,12 @@ using namespace std::chrono_literals;
 
 const QStringList ThreeFiles{"a.txt", "b.doc", "c.png"};
 
+// The file list shows exactly the files on disk.
+QStringList Sorted(QStringList names) {
+    names.sort();
+    return names;
+}
+
 bool PointerRestored(const QWidget* window) {
     return window->cursor().shape() == Qt::ArrowCursor;
 }
@@ -313,6 +319,7 @@ TEST_F(ExtensionTest, ASourceDeletedBeforeProceedIsReportedOnceAndTheProgramGoes
     Start(ThreeFiles);
     Select(ThreeFiles);
     const Lists before = ListsNow();
+    ASSERT_EQ(before.list1, QStringList({" 1", " 2", " 3"}));
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QFile::remove(dir_.qFilePath("b.doc")));
@@ -325,9 +332,12 @@ TEST_F(ExtensionTest, ASourceDeletedBeforeProceedIsReportedOnceAndTheProgramGoes
                                       std::string(std::strerror(ENOENT)) +
                                       ".\r\rFiles renamed before it: 1.");
     EXPECT_FALSE(RenameOK);
-    // The file before it has its new name; it and the one after are untouched.
+    // The file before it has its new name; it and the one after are untouched. The rename list
+    // keeps its three files, the first under its new name.
     EXPECT_EQ(FilesOnDisk(), QStringList({"UNTITLED0001.txt", "c.png"}));
-    EXPECT_EQ(ListsNow(), before);
+    EXPECT_EQ(Sorted(Rows(form_->nameList())), FilesOnDisk());
+    EXPECT_EQ(Rows(form_->renFiles()), QStringList({"UNTITLED0001.txt", "b.doc", "c.png"}));
+    EXPECT_EQ(Rows(form_->list1()), before.list1);
     EXPECT_TRUE(PointerRestored(form_));
     EXPECT_TRUE(Unloaded(dialog));
 
@@ -381,7 +391,63 @@ TEST_F(ExtensionTest, TheReportSaysWhenTheFileWasLeftUnderTwoNames) {
                                       "deleting one name leaves the others.");
     EXPECT_FALSE(RenameOK);
     EXPECT_EQ(FilesOnDisk(), QStringList({"UNTITLED0001.txt", "a.txt"}));
+    // Nothing renamed, but a name added: the file list shows it, the rename list keeps a.txt.
+    EXPECT_EQ(Sorted(Rows(form_->nameList())), FilesOnDisk());
+    EXPECT_EQ(Rows(form_->renFiles()), QStringList({"a.txt"}));
+    EXPECT_EQ(Rows(form_->list1()), QStringList({" 1"}));
     EXPECT_TRUE(Unloaded(dialog));
+}
+
+// An input/output error at file 300 of 1,000: the 299 before it carry their new names, and the
+// lists follow them there, so that the same selection can be renamed again.
+TEST_F(ExtensionTest, AFailurePartWayKeepsTheSelectionUnderTheNamesItsFilesHaveNow) {
+    constexpr int Count = 1000;
+    constexpr int Failing = 300;
+    QStringList files;
+    for (int i = 1; i <= Count; ++i) {
+        files << QStringLiteral("photo_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+    }
+    Start(files);
+    QTest::mouseClick(form_->accept(), Qt::LeftButton, Qt::ShiftModifier);
+    const QStringList numbers = Rows(form_->list1());
+    ASSERT_EQ(numbers.size(), Count);
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    fs_.calls.FailOn(FaultySystemCalls::Call::Renameat2, Failing, EIO);
+
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
+    EXPECT_FALSE(RenameOK);
+    EXPECT_TRUE(Unloaded(dialog));
+    QStringList now = files;
+    for (int i = 0; i < Failing - 1; ++i) {
+        now[i] = QStringLiteral("UNTITLED%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
+    }
+    EXPECT_EQ(FilesOnDisk(), Sorted(now));
+    EXPECT_EQ(Sorted(Rows(form_->nameList())), FilesOnDisk());
+    EXPECT_EQ(Rows(form_->renFiles()), now);
+    EXPECT_EQ(Rows(form_->list1()), numbers);
+    EXPECT_TRUE(form_->renomear()->isEnabled());
+
+    // Another start number and RENAME again: every file of the selection gets its name.
+    fs_.calls.Heal(FaultySystemCalls::Call::Renameat2);
+    box_.shown.clear();
+    Type(form_->stNumber(), "2001");
+    QPointer<Extension> again = PressRename();
+    ASSERT_NE(again, nullptr);
+    QTest::mouseClick(Button(again, "Command1"), Qt::LeftButton);
+
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_TRUE(RenameOK);
+    QStringList renamed;
+    for (int i = 0; i < Count; ++i) {
+        renamed << QStringLiteral("UNTITLED%1.jpg").arg(2001 + i);
+    }
+    EXPECT_EQ(FilesOnDisk(), renamed);
+    EXPECT_TRUE(Rows(form_->renFiles()).isEmpty());
+    EXPECT_TRUE(Unloaded(again));
 }
 
 TEST_F(ExtensionTest, ARenameListEmptiedWhileTheDialogIsOpenRenamesNothingAndRereads) {
@@ -611,7 +677,12 @@ TEST_P(StopTest, StopEndsTheRunAfterTheCurrentFileAsASeenFailure) {
     expected.sort();
     EXPECT_EQ(FilesOnDisk(), expected);
     EXPECT_FALSE(RenameOK);
-    EXPECT_EQ(ListsNow(), before);
+    // The lists follow the renamed file; the others keep their rows and numbers.
+    EXPECT_EQ(Sorted(Rows(form_->nameList())), expected);
+    QStringList entries = files_;
+    entries[0] = QStringLiteral("UNTITLED0001.txt");
+    EXPECT_EQ(Rows(form_->renFiles()), entries);
+    EXPECT_EQ(Rows(form_->list1()), before.list1);
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_TRUE(PointerRestored(form_));
     EXPECT_TRUE(Unloaded(dialog));

@@ -44,6 +44,13 @@ class LoggingHost : public RenameHost, public MessageBox {
         return outcome_;
     }
     void ReadDirectory() override { log.push_back("ReadDirectory"); }
+    void ReadDirectoryKeeping(std::vector<std::string> entries) override {
+        std::string line = "ReadDirectoryKeeping";
+        for (const std::string& entry : entries) {
+            line += " " + entry;
+        }
+        log.push_back(line);
+    }
     MessageBox& messageBox() override { return *this; }
     void Warn(std::string_view title, std::string_view /*text*/) override {
         log.push_back("box " + std::string(title));
@@ -58,11 +65,13 @@ class LoggingHost : public RenameHost, public MessageBox {
     RenameOutcome outcome_;
 };
 
-RenameOutcome Failed(bool passedOn) {
+RenameOutcome Failed(bool passedOn, std::vector<std::string> entriesNow = {}) {
     RenameOutcome outcome;
     outcome.renameOK = false;
     outcome.passedOn = passedOn;
     outcome.failedName = "a.txt";
+    outcome.renamed = entriesNow.empty() ? 0 : 1;
+    outcome.entriesNow = std::move(entriesNow);
     return outcome;
 }
 
@@ -127,7 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "1",
                   0,
                   Failed(true),
-                  {"RenameIt txt busy with progress", "box RENAME ERROR", "unload"}}),
+                  {"RenameIt txt busy with progress", "box RENAME ERROR", "unload"}},
+        StepsCase{
+            "AFailureAfterRenamesRereadsKeepingTheEntriesAsTheyAreNow",
+            "1",
+            0,
+            Failed(false, {"P1.txt", "a.txt"}),
+            {"RenameIt txt busy with progress", "unload", "ReadDirectoryKeeping P1.txt a.txt"}},
+        StepsCase{"APassedOnFailureAfterRenamesIsReportedThenReread",
+                  "1",
+                  0,
+                  Failed(true, {"P1.txt", "a.txt"}),
+                  {"RenameIt txt busy with progress", "box RENAME ERROR", "unload",
+                   "ReadDirectoryKeeping P1.txt a.txt"}}),
     [](const testing::TestParamInfo<StepsCase>& row) { return row.param.name; });
 
 }  // namespace

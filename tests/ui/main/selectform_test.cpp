@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -28,6 +30,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,11 @@
 #include "posixfilesystem.h"
 #include "recordingmessagebox.h"
 #include "tempdir.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace korvan {
 namespace {
@@ -80,6 +88,56 @@ QStringList Rows(const QListView* view) {
         rows << view->model()->index(row, 0).data().toString();
     }
     return rows;
+}
+
+// A paint device that keeps the texts drawn on it, in drawing order.
+class TextRecorder : public QPaintDevice {
+  public:
+    explicit TextRecorder(QSize size) : size_(size) {}
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const QStringList& texts() const { return engine_.texts; }
+
+  protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+                return size_.width();
+            case PdmHeight:
+                return size_.height();
+            case PdmDepth:
+                return 32;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            default:
+                return QPaintDevice::metric(metric);
+        }
+    }
+
+  private:
+    class Engine : public QPaintEngine {
+      public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        Type type() const override { return User; }
+        QStringList texts;
+    };
+
+    QSize size_;
+    mutable Engine engine_;
+};
+
+// The texts `widget` draws when it paints itself.
+QStringList DrawnTexts(QWidget* widget) {
+    TextRecorder recorder(widget->size());
+    widget->render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
+    return recorder.texts();
 }
 
 void SelectRows(QListView* view, const std::vector<int>& rows) {
@@ -1259,6 +1317,109 @@ TEST_F(SelectFormTest, AnElidedNameInTheRenameListIsWholeInItsTooltip) {
     QApplication::sendEvent(files->viewport(), &help);
     EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
     QToolTip::hideText();
+}
+
+// Typing in the starting number or increment box changes the column at once, to the numbers the
+// run then gives; the rows stay beside their files, and each row's tooltip is its file's new name.
+TEST_F(SelectFormTest, TheNumberColumnShowsTheNumbersOfTheRunAsTheyAreTyped) {
+    for (int i = 0; i < 60; ++i) {
+        Touch(dir_.qFilePath(QStringLiteral("many%1.txt").arg(i, 2, 10, QLatin1Char('0'))));
+    }
+    form_->ReadDirectory();
+    ShowActive();
+    form_->AddToRenlist(true);
+    QListView* files = form_->renFiles();
+    QListView* numbers = form_->list1();
+    ASSERT_EQ(Rows(numbers).size(), 63);
+    // Both lists scrolled down together, as a click in the files leaves them.
+    files->scrollTo(files->model()->index(40, 0), QAbstractItemView::PositionAtTop);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+    const int top = numbers->indexAt(QPoint(1, 1)).row();
+    ASSERT_GT(top, 0);
+    ASSERT_EQ(files->indexAt(QPoint(1, 1)).row(), top);
+    const auto shownFrom = [&](int row) {
+        return DrawnTexts(numbers->viewport()).mid(0, 3) == Rows(numbers).mid(row, 3);
+    };
+    ASSERT_TRUE(shownFrom(top));
+
+    struct Step {
+        QLineEdit* box;
+        QString typed;
+        QStringList firstRows;  // of the column, the first three
+    };
+    const Step steps[] = {
+        {form_->stNumber(), QStringLiteral("01"), {" 1", " 2", " 3"}},
+        {form_->stNumber(), QStringLiteral("0100"), {" 100", " 101", " 102"}},
+        {form_->incrementValue(), QStringLiteral("-"), {" 100", " 100", " 100"}},
+        {form_->incrementValue(), QStringLiteral("2.5"), {" 100", " 102.5", " 105"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed.toStdString());
+        step.box->setFocus();
+        step.box->clear();
+        QTest::keyClicks(step.box, step.typed);
+        EXPECT_EQ(Rows(numbers).mid(0, 3), step.firstRows);
+        // In place: still scrolled beside the files, showing the new numbers.
+        EXPECT_EQ(numbers->indexAt(QPoint(1, 1)).row(), top);
+        QApplication::processEvents();
+        EXPECT_TRUE(shownFrom(top));
+    }
+    // The click the help texts ask for finds the column right as it is.
+    QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_EQ(Rows(numbers).mid(0, 3), steps[3].firstRows);
+
+    // The tooltips give the whole names, and the run gives the files exactly those.
+    form_->finalPreffix()->setText(QStringLiteral("B"));
+    QStringList toolTips;
+    for (const int row : {0, 1, 2, top}) {
+        QToolTip::hideText();
+        ASSERT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
+        numbers->scrollTo(numbers->model()->index(row, 0));
+        const QPoint at = numbers->visualRect(numbers->model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, numbers->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(numbers->viewport(), &help);
+        toolTips << (QToolTip::isVisible() ? QToolTip::text() : QString());
+    }
+    QToolTip::hideText();
+    EXPECT_EQ(toolTips.mid(0, 3), QStringList({"B0100.txt", "B102.5.txt", "B00105.dat"}));
+    EXPECT_EQ(toolTips[3],
+              QStringLiteral("B%1.txt").arg(100 + 2.5 * top, 5, 'f', 0, QLatin1Char('0')));
+    const QStringList sources = Rows(files);
+    ASSERT_TRUE(form_->RenameIt("*", nullptr).renameOK);
+    for (const int row : {0, 1, 2, top}) {
+        EXPECT_TRUE(QFile::exists(dir_.qFilePath(toolTips[row == top ? 3 : row])))
+            << sources[row].toStdString();
+    }
+}
+
+// A number wider than the column loses its start, where the rows are alike, not its end.
+TEST_F(SelectFormTest, ANumberTooWideForTheColumnIsElidedAtItsStart) {
+    ShowActive();
+    FillRenameList();
+    QListView* numbers = form_->list1();
+    EXPECT_EQ(numbers->textElideMode(), Qt::ElideLeft);
+    form_->stNumber()->setFocus();
+    form_->stNumber()->clear();
+    QTest::keyClicks(form_->stNumber(), QStringLiteral("100000000039984"));
+    const QStringList whole{" 100000000039984", " 100000000039985", " 100000000039986"};
+    ASSERT_EQ(Rows(numbers), whole);
+    QApplication::processEvents();
+    const QStringList drawn = DrawnTexts(numbers->viewport());
+    ASSERT_EQ(drawn.size(), 3);
+    const QFontMetrics metrics(numbers->font());
+    for (int row = 0; row < 3; ++row) {
+        const QString& text = drawn[row];
+        EXPECT_TRUE(text.startsWith(QChar(0x2026))) << text.toStdString();
+        // Its last digits, those that tell the rows apart, are all there.
+        EXPECT_GE(text.size(), 5) << text.toStdString();
+        EXPECT_TRUE(whole[row].endsWith(text.mid(1))) << text.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(text), numbers->viewport()->width());
+    }
+    // One that fits is drawn whole.
+    form_->stNumber()->clear();
+    QTest::keyClicks(form_->stNumber(), QStringLiteral("39984"));
+    QApplication::processEvents();
+    EXPECT_EQ(DrawnTexts(numbers->viewport()), QStringList({" 39984", " 39985", " 39986"}));
 }
 
 // At every height of the two lists on the right, the number shown is the number of the file
