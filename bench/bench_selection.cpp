@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QItemSelection>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <algorithm>
 #include <cstdlib>
@@ -19,9 +21,11 @@
 
 #include "benchdir.h"
 #include "filterpattern.h"
+#include "listbox.h"
 #include "naturalorder.h"
 #include "renamelist.h"
 #include "sourcebrowser.h"
+#include "toprowcoupling.h"
 
 namespace korvan::bench {
 namespace {
@@ -240,6 +244,97 @@ void BM_AddSelectedToFullRenlist(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddSelectedToFullRenlist)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A keystroke in the starting number box with every file of the list in the rename list: the
+// number column renumbered and painted. The box, the column and the rename list are wired and
+// shown as in the window: the 57-pixel column beside the rename list, both lists coupled.
+void BM_RedrawNumbers(benchmark::State& state) {
+    const std::size_t count = Count(state);
+    SilentBox box;
+    NameListModel nameList;
+    nameList.setNames(NumberedNames(count));
+    QItemSelectionModel nameSelection(&nameList);
+    RenameList list(nameList, nameSelection, box);
+    QWidget window;
+    QLineEdit start(QStringLiteral("0001"), &window);
+    start.setGeometry(10, 10, 121, 19);
+    ListBox list1View(&window);
+    list1View.setGeometry(150, 10, 57, 264);
+    list1View.setTextElideMode(Qt::ElideLeft);
+    list1View.setFixedRowSizes(true);
+    QListView renFilesView(&window);
+    renFilesView.setGeometry(214, 10, 153, 264);
+    Attach(list1View, list.list1Model(), nullptr);
+    Attach(renFilesView, list.renFilesModel(), list.renFilesSelection());
+    const TopRowCoupling coupling(&list1View, &renFilesView);
+    list.setNumberTexts([&start] { return start.text(); }, [] { return QString("1"); });
+    QObject::connect(&start, &QLineEdit::textChanged, &list, &RenameList::NumberTextsChanged);
+    list.AddToRenlist(true);
+    // Halfway down, where a column that worked out every row before it would pay for them.
+    renFilesView.scrollTo(list.renFilesModel()->index(static_cast<int>(count / 2), 0),
+                          QAbstractItemView::PositionAtTop);
+    list1View.scrollTo(list.list1Model()->index(static_cast<int>(count / 2), 0),
+                       QAbstractItemView::PositionAtTop);
+    window.resize(400, 300);
+    window.show();
+    start.setFocus();
+    start.end(false);
+    Settle();
+    bool typeDigit = true;
+    for (auto _ : state) {
+        // A digit typed at the end, then taken back, in turn.
+        QKeyEvent press(QEvent::KeyPress, typeDigit ? Qt::Key_7 : Qt::Key_Backspace, Qt::NoModifier,
+                        typeDigit ? QStringLiteral("7") : QString());
+        QApplication::sendEvent(&start, &press);
+        typeDigit = !typeDigit;
+        Settle();
+    }
+    const QModelIndex shown = list1View.indexAt(QPoint(1, 1));
+    if (list.list1Model()->rowCount() != static_cast<int>(count) || shown.row() < 1 ||
+        shown.data().toString() !=
+            QString(" %1").arg(static_cast<qlonglong>((typeDigit ? 1 : 17) + shown.row()))) {
+        state.SkipWithError("the column does not show the typed numbers");
+    }
+}
+BENCHMARK(BM_RedrawNumbers)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The directory read again after a run that stopped part way, the rename list kept under the
+// names its files have now: every file of the directory in it.
+void BM_ReadDirectoryKeepingRenameList(benchmark::State& state) {
+    const std::size_t count = Count(state);
+    const BenchDir dir(MixedNames(count));
+    SilentBox box;
+    SourceBrowser browser({{"/", "", ""}}, dir.path(), box);
+    RenameList list(*browser.nameListModel(), *browser.nameListSelection(), box);
+    QObject::connect(&browser, &SourceBrowser::listingRead, &list, &RenameList::ListingRead);
+    list.setNumberTexts([] { return QString("0001"); }, [] { return QString("1"); });
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    QListView nameView;
+    QListView renFilesView;
+    QListView list1View;
+    for (QListView* view : {&nameView, &list1View, &renFilesView}) {
+        layout->addWidget(view);
+    }
+    Attach(nameView, browser.nameListModel(), browser.nameListSelection());
+    Attach(renFilesView, list.renFilesModel(), list.renFilesSelection());
+    Attach(list1View, list.list1Model(), nullptr);
+    list.AddToRenlist(true);
+    window.show();
+    Settle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> entries = list.entries();
+        state.ResumeTiming();
+        list.KeepAcrossReading(std::move(entries));
+        browser.ReadDirectory();
+        Settle();
+    }
+    if (list.entries().size() != count) {
+        state.SkipWithError("the rename list was not kept");
+    }
+}
+BENCHMARK(BM_ReadDirectoryKeepingRenameList)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // What the window holds for a directory of N files: the file list read from disk, every file
 // added to the rename list and its number column, each on its view. bytes_per_file is the heap

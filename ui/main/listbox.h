@@ -13,10 +13,21 @@ class ListBox : public QListView {
   public:
     explicit ListBox(QWidget* parent = nullptr);
 
+    // For rows that keep one size whatever their texts (as TopRowCoupling gives them): a change
+    // of many rows' texts then repaints what is on screen, without the work for every changed
+    // row that a list of a million rows would pay at every change.
+    void setFixedRowSizes(bool fixed) { fixedRowSizes_ = fixed; }
+
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    bool fixedRowSizes_ = false;
 };
 
 }  // namespace korvan

@@ -84,8 +84,7 @@ Widget* Place(QWidget* parent, const QRect& geometry) {
     return widget;
 }
 
-QListView* PlaceList(QWidget* parent, const QRect& geometry,
-                     QAbstractItemView::SelectionMode mode) {
+ListBox* PlaceList(QWidget* parent, const QRect& geometry, QAbstractItemView::SelectionMode mode) {
     auto* view = Place<ListBox>(parent, geometry);
     view->setSelectionMode(mode);
     view->setUniformItemSizes(true);
@@ -204,8 +203,11 @@ void SelectForm::CreateControls() {
                              Twips(3360, 4080, 2415, 375));
     // The number column and the rename list must stay the same height, side by side: the
     // coupling (WireEvents) gives them one row height and no horizontal scroll bars.
-    List1_ = PlaceList(this, Twips(6000, 1320, 855, 3960), QAbstractItemView::SingleSelection);
-    List1_->setTextElideMode(Qt::ElideLeft);  // rows differ at the end of their numbers
+    ListBox* numbers =
+        PlaceList(this, Twips(6000, 1320, 855, 3960), QAbstractItemView::SingleSelection);
+    numbers->setTextElideMode(Qt::ElideLeft);  // rows differ at the end of their numbers
+    numbers->setFixedRowSizes(true);           // renumbered at every keystroke in two boxes
+    List1_ = numbers;
     Accept_ = PlaceButton(this, QStringLiteral(">> &SELECT >>"), boldButtonFont,
                           Twips(3360, 3720, 2415, 375));
     NameList_ = PlaceList(this, Twips(360, 3480, 2775, 2010), QAbstractItemView::ExtendedSelection);

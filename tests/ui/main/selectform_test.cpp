@@ -133,6 +133,19 @@ class TextRecorder : public QPaintDevice {
     mutable Engine engine_;
 };
 
+// Counts the paint events `widget` gets.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The texts `widget` draws when it paints itself.
 QStringList DrawnTexts(QWidget* widget) {
     TextRecorder recorder(widget->size());
@@ -1357,11 +1370,13 @@ TEST_F(SelectFormTest, TheNumberColumnShowsTheNumbersOfTheRunAsTheyAreTyped) {
         SCOPED_TRACE(step.typed.toStdString());
         step.box->setFocus();
         step.box->clear();
+        QApplication::processEvents();
+        const PaintCounter painted(numbers->viewport());
         QTest::keyClicks(step.box, step.typed);
         EXPECT_EQ(Rows(numbers).mid(0, 3), step.firstRows);
-        // In place: still scrolled beside the files, showing the new numbers.
+        // In place: still scrolled beside the files, painted again with the new numbers.
         EXPECT_EQ(numbers->indexAt(QPoint(1, 1)).row(), top);
-        QApplication::processEvents();
+        EXPECT_TRUE(WaitUntil([&] { return painted.paints > 0; }));
         EXPECT_TRUE(shownFrom(top));
     }
     // The click the help texts ask for finds the column right as it is.
