@@ -343,7 +343,7 @@ TEST_F(RenameListTest, EntriesKeptAcrossAReadingComeBackAsOneChangeOfEachList) {
     EXPECT_EQ(list1Resets.count(), 1);
     EXPECT_EQ(renFilesInserts.count(), 0);
     // The kept names are the new listing's: adding them again adds nothing.
-    for (int row = 0; row < 4; ++row) {
+    for (std::size_t row = 0; row < 4; ++row) {
         EXPECT_TRUE(list_.ExistentOnList2(row)) << row;
     }
     list_.AddToRenlist(true);
