@@ -35,6 +35,11 @@ TEST(DirectoryListingTest, ListsFilesDirectoriesAndLinksWithExactNames) {
     ASSERT_TRUE(dir.Touch(latin1));
     ASSERT_TRUE(dir.Touch(".hidden"));
     ASSERT_TRUE(dir.Touch("with blank\nand newline"));
+    // One letter, and dots that only begin like "." and "..".
+    for (const char* name : {"x", ".x", "..x", "..."}) {
+        ASSERT_TRUE(dir.Touch(name));
+    }
+    ASSERT_EQ(::mkdir((dir / "d").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("sub", (dir / "link-to-dir").c_str()), 0);
     ASSERT_EQ(::symlink("link-to-dir", (dir / "link-to-link").c_str()), 0);
@@ -47,13 +52,23 @@ TEST(DirectoryListingTest, ListsFilesDirectoriesAndLinksWithExactNames) {
     const Listing listing = ReadDirectoryEntries(dir.path());
 
     EXPECT_FALSE(listing.error);
-    const Entries expected = {
-        {".hidden", false, false},      {"absolute", false, true},
-        {"caf\xe9.txt", false, false},  {"dangling", false, false},
-        {"fifo", false, false},         {"link-to-dir", false, true},
-        {"link-to-file", false, false}, {"link-to-link", false, true},
-        {"loop", false, false},         {"plain.txt", false, false},
-        {"sub", true, false},           {"with blank\nand newline", false, false}};
+    const Entries expected = {{"...", false, false},
+                              {"..x", false, false},
+                              {".hidden", false, false},
+                              {".x", false, false},
+                              {"absolute", false, true},
+                              {"caf\xe9.txt", false, false},
+                              {"d", true, false},
+                              {"dangling", false, false},
+                              {"fifo", false, false},
+                              {"link-to-dir", false, true},
+                              {"link-to-file", false, false},
+                              {"link-to-link", false, true},
+                              {"loop", false, false},
+                              {"plain.txt", false, false},
+                              {"sub", true, false},
+                              {"with blank\nand newline", false, false},
+                              {"x", false, false}};
     EXPECT_EQ(Sorted(listing), expected);
 }
 
