@@ -7,7 +7,10 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+
+#include "detachedcall.h"
 
 namespace korvan {
 
@@ -179,11 +182,50 @@ std::vector<Volume> ParseMountInfo(std::string_view mountinfo, const MountPointP
     return volumes;
 }
 
+MountPointProber::MountPointProber(MountPointProbe probe, std::chrono::milliseconds deadline)
+    : probe_(std::move(probe)), deadline_(deadline) {}
+
+MountPointProber::~MountPointProber() = default;
+
+std::vector<Volume> MountPointProber::Volumes(std::string_view mountinfo) {
+    const std::lock_guard lock(mutex_);
+    std::erase_if(probes_, [](const auto& probe) { return probe.second.call->answered(); });
+    std::vector<std::string> points;
+    ParseMountInfo(mountinfo, [&points](const std::string& point) {
+        points.push_back(point);
+        return MountPointState{};
+    });
+    for (const std::string& point : points) {
+        if (probes_.find(point) == probes_.end()) {
+            probes_[point].call = DetachedCall<MountPointState>::Start(
+                [probe = probe_, point] { return probe(point); });
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + deadline_;
+    std::map<std::string, MountPointState> answers;
+    for (const std::string& point : points) {
+        Probe& probe = probes_[point];
+        std::optional<MountPointState> answer =
+            probe.overdue ? std::nullopt : probe.call->AnswerBy(deadline);
+        if (answer) {
+            answers.emplace(point, *answer);
+        } else {
+            probe.overdue = true;
+        }
+    }
+    return ParseMountInfo(mountinfo, [&answers](const std::string& point) {
+        const auto answer = answers.find(point);
+        return answer != answers.end() ? answer->second : MountPointState{};
+    });
+}
+
 std::vector<Volume> MountedVolumes(const std::string& mountTable) {
+    // Never destroyed: a listing may still be under way on a worker while the program exits.
+    static auto* const prober = new MountPointProber(ProbeMountPoint, ProbeDeadline);
     std::ifstream file(mountTable);
     std::ostringstream text;
     text << file.rdbuf();
-    return ParseMountInfo(text.str(), ProbeMountPoint);
+    return prober->Volumes(text.str());
 }
 
 std::size_t VolumeOf(const std::vector<Volume>& volumes, std::string_view path) {

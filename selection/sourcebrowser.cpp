@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "diskerror.h"
 #include "filterpattern.h"
 #include "naturalorder.h"
+#include "pendinganswer.h"
 #include "quotedname.h"
 
 namespace korvan {
@@ -77,34 +79,32 @@ int DriveErrorNumber(const FsError& error) {
 
 }  // namespace
 
-SourceBrowser::Operation::Operation(SourceBrowser& browser) : browser_(browser) {
-    ++browser_.operations_;
-}
-
-SourceBrowser::Operation::~Operation() {
-    if (--browser_.operations_ == 0 && browser_.pendingVolumes_) {
-        std::vector<Volume> volumes = std::move(*browser_.pendingVolumes_);
-        browser_.pendingVolumes_.reset();
-        browser_.VolumesChanged(std::move(volumes));
-    }
-}
-
 SourceBrowser::SourceBrowser(std::vector<Volume> volumes, const std::string& workingDirectory,
-                             MessageBox& box, NaturalOrder order, QObject* parent)
+                             MessageBox& box, NaturalOrder order, VolumeReading reading,
+                             QObject* parent)
     : QObject(parent),
       box_(box),
       order_(std::move(order)),
       drive1_(std::move(volumes)),
-      nameSelection_(&nameList_) {
+      nameSelection_(&nameList_),
+      reading_(std::move(reading)) {
     for (const Volume& volume : drive1_.volumes()) {
         volumeDirectories_.push_back(volume.mountPoint);
     }
     const std::string path = Normalised(workingDirectory);
-    Listing listing = ReadDirectoryEntries(path);
+    // The window is not up yet: waiting here holds up nothing that shows.
+    const auto read = volumeReads_.Start(path, [read = reading_.read, path] {
+        return DriveReading{path, read(path)};
+    });
+    std::optional<DriveReading> answer =
+        read->AnswerBy(std::chrono::steady_clock::now() + reading_.deadline);
+    Listing listing = answer ? std::move(answer->listing) : Listing{};
     dir1_.setDirectory(path, Subdirectories(listing.entries, order_));
     FollowDir1();
     ShowFiles(path, listing.entries);
 }
+
+SourceBrowser::~SourceBrowser() = default;
 
 void SourceBrowser::setFilterSource(std::function<QString()> filterText) {
     filterText_ = std::move(filterText);
@@ -181,7 +181,8 @@ void SourceBrowser::ShowListing(const std::string& path, std::vector<DirectoryEn
 }
 
 void SourceBrowser::ReadDirectory() {
-    const Operation operation(*this);
+    const Operation operation(gate_);
+    AbandonDriveChange();
     std::string path = dir1_.currentPath();
     Listing listing = ListOrReport(path);
     // Also in the same directory: folders made or removed meanwhile show in Dir1.
@@ -200,28 +201,84 @@ void SourceBrowser::SetDir1Directory(std::string path, Listing listing) {
 }
 
 void SourceBrowser::DriveChange(int index) {
-    const Operation operation(*this);
+    StopWaitingForDrive();
     const std::vector<Volume>& volumes = drive1_.volumes();
     if (index < 0 || static_cast<std::size_t>(index) >= volumes.size()) {
         return;
     }
     const auto drive = static_cast<std::size_t>(index);
-    std::string target = volumeDirectories_[drive];
-    Listing listing = ReadDirectoryEntries(target);
-    if (listing.error && target != volumes[drive].mountPoint) {
-        // The directory this volume was left in has gone: start again at its top.
-        target = volumes[drive].mountPoint;
-        listing = ReadDirectoryEntries(target);
+    const Volume volume = volumes[drive];
+    const std::string& left = volumeDirectories_[drive];
+    const auto read = volumeReads_.Start(left + '\0' + volume.mountPoint,
+                                         [read = reading_.read, left, top = volume.mountPoint] {
+                                             DriveReading reading{left, read(left)};
+                                             if (reading.listing.error && left != top) {
+                                                 // The directory this volume was left in has gone:
+                                                 // start again at its top.
+                                                 reading = {top, read(top)};
+                                             }
+                                             return reading;
+                                         });
+    driveAnswer_ = std::make_unique<PendingAnswer<DriveReading>>(
+        this, read, reading_.deadline,
+        [this, volume](DriveReading reading) {
+            driveAnswer_.reset();
+            gate_.Run(OperationGate::Work::DriveAnswer,
+                      [this, volume, reading] { EndDriveChange(volume, reading); });
+        },
+        [this] {
+            driveAnswer_.reset();
+            gate_.Run(OperationGate::Work::DriveAnswer, [this] { DriveNotAnswering(); });
+        });
+    emit waitingForDriveChanged(true);
+}
+
+bool SourceBrowser::waitingForDrive() const {
+    return driveAnswer_ || gate_.waiting(OperationGate::Work::DriveAnswer);
+}
+
+void SourceBrowser::StopWaitingForDrive() {
+    if (waitingForDrive()) {
+        driveAnswer_.reset();
+        gate_.Drop(OperationGate::Work::DriveAnswer);
+        emit waitingForDriveChanged(false);
     }
-    if (listing.error) {
-        ReportDiskError(DriveErrorNumber(listing.error), box_);
+}
+
+void SourceBrowser::AbandonDriveChange() {
+    if (waitingForDrive()) {
+        StopWaitingForDrive();
         emit currentDriveChanged(currentDrive_);
-        emit listingRead();
+    }
+}
+
+void SourceBrowser::EndDriveChange(const Volume& volume, const DriveReading& reading) {
+    const Operation operation(gate_);
+    emit waitingForDriveChanged(false);
+    const std::vector<Volume>& volumes = drive1_.volumes();
+    if (std::find(volumes.begin(), volumes.end(), volume) == volumes.end()) {
+        FailDriveChange(ErrDiskNotReady);  // unmounted while it was being read
+        return;
+    }
+    if (reading.listing.error) {
+        FailDriveChange(DriveErrorNumber(reading.listing.error));
         return;
     }
     // Also the volume already shown: it has been read again, and the filter and the emptied
     // lists follow.
-    SetDir1Directory(target, std::move(listing));
+    SetDir1Directory(reading.path, reading.listing);
+}
+
+void SourceBrowser::DriveNotAnswering() {
+    const Operation operation(gate_);
+    emit waitingForDriveChanged(false);
+    FailDriveChange(ErrDeviceUnavailable);
+}
+
+void SourceBrowser::FailDriveChange(int errorNumber) {
+    ReportDiskError(errorNumber, box_);
+    emit currentDriveChanged(currentDrive_);
+    emit listingRead();
 }
 
 bool SourceBrowser::Activate(int row) {
@@ -237,12 +294,14 @@ bool SourceBrowser::Activate(int row) {
 }
 
 void SourceBrowser::ActivateDirectory(int row) {
-    const Operation operation(*this);
+    const Operation operation(gate_);
+    AbandonDriveChange();
     Activate(row);
 }
 
 void SourceBrowser::SpaceInDir1(int highlightedRow) {
-    const Operation operation(*this);
+    const Operation operation(gate_);
+    AbandonDriveChange();
     // Going to another directory has just read it, or reported and shown empty a directory that
     // could not be read; only the current directory is read again.
     if (!Activate(highlightedRow)) {
@@ -251,11 +310,12 @@ void SourceBrowser::SpaceInDir1(int highlightedRow) {
 }
 
 void SourceBrowser::VolumesChanged(std::vector<Volume> volumes) {
-    if (operations_ > 0) {
-        pendingVolumes_ = std::move(volumes);
-        return;
-    }
-    const Operation operation(*this);
+    gate_.Run(OperationGate::Work::MountTable,
+              [this, volumes = std::move(volumes)] { TakeVolumes(volumes); });
+}
+
+void SourceBrowser::TakeVolumes(std::vector<Volume> volumes) {
+    const Operation operation(gate_);
     const std::vector<Volume>& old = drive1_.volumes();
     if (volumes == old) {
         return;  // a change among mounts the list leaves out

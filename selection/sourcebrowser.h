@@ -4,37 +4,55 @@
 // Drive1 lists the mounted volumes; each volume remembers its current directory for the session
 // (the working directory for its own volume, the mount point for the others). Dir1 shows the
 // current directory, NameList its files that match the filter, both in a NaturalOrder (by
-// default the user's locale's), without the hidden ones (names beginning with "."). Everything
-// is read synchronously. Drive1 follows the mount table when told of its changes
-// (VolumesChanged).
+// default the user's locale's), without the hidden ones (names beginning with "."). A volume the
+// user goes to may have stopped answering (a share whose server has stopped), so its first
+// reading is made on a detached thread and waited for from the event loop until a deadline;
+// every other directory is read synchronously. Drive1 follows the mount table when told of its
+// changes (VolumesChanged).
 
 #include <QItemSelectionModel>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "detachedcall.h"
 #include "directorylisting.h"
 #include "directorylistmodel.h"
 #include "messagebox.h"
 #include "namelistmodel.h"
 #include "naturalorder.h"
+#include "operationgate.h"
 #include "volumelistmodel.h"
 #include "volumes.h"
 
 namespace korvan {
+
+template <typename Result>
+class PendingAnswer;
+
+// How the browser reads a volume it goes to, which may not answer.
+struct VolumeReading {
+    std::function<Listing(const std::string& path)> read = ReadDirectoryEntries;
+    // A volume that has not answered by then is taken as unavailable.
+    std::chrono::milliseconds deadline{2000};
+};
 
 class SourceBrowser : public QObject {
     Q_OBJECT
 
   public:
     // Shows `workingDirectory` (absolute) in Dir1 and NameList with the pattern "*.*", reading
-    // it now without any message; `box` shows the failures of later readings. Both lists are
-    // sorted in `order`.
+    // it now without any message (waiting until the deadline of `reading` at most, and showing it
+    // empty after that); `box` shows the failures of later readings. Both lists are sorted in
+    // `order`.
     SourceBrowser(std::vector<Volume> volumes, const std::string& workingDirectory, MessageBox& box,
-                  NaturalOrder order = NaturalOrder::ForUser(), QObject* parent = nullptr);
+                  NaturalOrder order = NaturalOrder::ForUser(), VolumeReading reading = {},
+                  QObject* parent = nullptr);
+    ~SourceBrowser() override;
 
     VolumeListModel* drive1Model() { return &drive1_; }
     DirectoryListModel* dir1Model() { return &dir1_; }
@@ -50,10 +68,14 @@ class SourceBrowser : public QObject {
     // ancestor and lists that, otherwise NameList is left empty.
     void ReadDirectory();
     // The user chose entry `index` of Drive1: Dir1 and NameList go to that volume's current
-    // directory (its mount point if that directory cannot be read). A volume that cannot be read is
-    // reported once (error 71 or 68), Drive1 is put back to the volume Dir1 shows
-    // (currentDriveChanged) and the rename list is emptied.
+    // directory (its mount point if that directory cannot be read). The volume is read on a
+    // detached thread and the change ends from the event loop, with waitingForDrive(true) until
+    // then. A volume that cannot be read, or has not answered by the deadline, is reported once
+    // (error 71 or 68), Drive1 is put back to the volume Dir1 shows (currentDriveChanged) and the
+    // rename list is emptied. A later choice replaces a change still waiting; any other reading
+    // abandons it and puts Drive1 back.
     void DriveChange(int index);
+    bool waitingForDrive() const;
     // Double-click on Dir1 row `row`: it becomes the current directory.
     void ActivateDirectory(int row);
     // Space in Dir1 with `highlightedRow` highlighted: it becomes the current directory and is
@@ -67,6 +89,10 @@ class SourceBrowser : public QObject {
     // A change that arrives while another operation waits on a message is taken up after it.
     void VolumesChanged(std::vector<Volume> volumes);
 
+    // Holds back mount changes and volumes' answers while the caller works on the listing shown,
+    // as a run does on the rename list; they are taken up when the hold ends.
+    [[nodiscard]] OperationGate::Hold HoldChanges() { return OperationGate::Hold(gate_); }
+
     const std::string& directoryPath() const { return nameListPath_; }  // NameList's directory
     const std::string& dir1Path() const { return dir1_.currentPath(); }
     int currentDrive() const { return currentDrive_; }  // -1 when no volume holds Dir1's path
@@ -79,20 +105,19 @@ class SourceBrowser : public QObject {
     // Dir1 shows another directory, or the current one with other subdirectories; its current
     // row is dir1Model()->currentRow().
     void directoryChanged();
+    // A drive change has begun waiting for its volume (true), or has ended (false).
+    void waitingForDriveChanged(bool waiting);
 
   private:
-    // Held by each operation that may show a message: a modal box lets events in, and a change of
-    // the mount table must not move the browser under an operation that is half done.
-    class Operation {
-      public:
-        explicit Operation(SourceBrowser& browser);
-        ~Operation();
-        Operation(const Operation&) = delete;
-        Operation& operator=(const Operation&) = delete;
-
-      private:
-        SourceBrowser& browser_;
+    // What a drive change reads on its thread: the volume's current directory, or its mount
+    // point when that directory cannot be read.
+    struct DriveReading {
+        std::string path;
+        Listing listing;
     };
+
+    // Held by each operation that may show a message.
+    using Operation = OperationGate::Hold;
 
     std::string FilterText() const;
     // Reads `path`; on failure reports it once and, when it no longer exists, changes `path` to
@@ -108,6 +133,14 @@ class SourceBrowser : public QObject {
     // Dir1 goes to the directory of `row` and NameList shows it; false, doing nothing, when
     // there is no such row or it is the current directory.
     bool Activate(int row);
+    // The chosen volume has answered, or has not by the deadline.
+    void EndDriveChange(const Volume& volume, const DriveReading& reading);
+    void DriveNotAnswering();
+    void FailDriveChange(int errorNumber);
+    // Another reading goes ahead of a drive change still waiting: Drive1 is put back.
+    void AbandonDriveChange();
+    void StopWaitingForDrive();
+    void TakeVolumes(std::vector<Volume> volumes);
     void ShowFiles(const std::string& path, std::vector<DirectoryEntry>& entries);
     void FollowDir1();  // Drive1 and the volume's current directory follow Dir1
 
@@ -120,8 +153,10 @@ class SourceBrowser : public QObject {
     std::vector<std::string> volumeDirectories_;  // current directory of each volume
     int currentDrive_ = -1;
     std::string cameFrom_;  // Dir1's directory before it came to the current volume
-    int operations_ = 0;    // Operations under way
-    std::optional<std::vector<Volume>> pendingVolumes_;
+    OperationGate gate_{this};
+    VolumeReading reading_;
+    DetachedCalls<DriveReading> volumeReads_;  // one thread at most held on each directory
+    std::unique_ptr<PendingAnswer<DriveReading>> driveAnswer_;
     std::string nameListPath_;
     std::string pattern_ = "*.*";
     std::function<QString()> filterText_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,12 @@ namespace fs = std::filesystem;
 
 void Touch(const std::string& path) {
     std::ofstream(path).put('x');
+}
+
+// Chooses Drive1 entry `index` and lets the change end, as the event loop of the window does.
+void ChooseDrive(SourceBrowser& browser, int index) {
+    browser.DriveChange(index);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !browser.waitingForDrive(); }, 10000));
 }
 
 // A working directory and a second volume in a temporary directory:
@@ -373,7 +380,7 @@ TEST_F(SourceBrowserTest, UnreadableDirectoryIsShownEmpty) {
 TEST_F(SourceBrowserTest, EachVolumeKeepsItsCurrentDirectory) {
     SourceBrowser& browser = Browser();
     QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
-    browser.DriveChange(1);
+    ChooseDrive(browser, 1);
     EXPECT_EQ(browser.dir1Path(), vol_);
     EXPECT_EQ(Files(), Names{"on-vol.txt"});
     EXPECT_EQ(browser.currentDrive(), 1);
@@ -381,9 +388,9 @@ TEST_F(SourceBrowserTest, EachVolumeKeepsItsCurrentDirectory) {
     EXPECT_EQ(drive.back().front().toInt(), 1);
 
     browser.ActivateDirectory(Dir1Row(vol_ + "/x"));
-    browser.DriveChange(0);
+    ChooseDrive(browser, 0);
     EXPECT_EQ(browser.dir1Path(), work_);
-    browser.DriveChange(1);
+    ChooseDrive(browser, 1);
     EXPECT_EQ(browser.dir1Path(), vol_ + "/x");
 
     // Leaving the volume through Dir1 moves Drive1 along.
@@ -393,7 +400,7 @@ TEST_F(SourceBrowserTest, EachVolumeKeepsItsCurrentDirectory) {
 
     // A directory the volume was left in that has gone: back to its top, without a message.
     fs::remove_all(vol_ + "/x");
-    browser.DriveChange(1);
+    ChooseDrive(browser, 1);
     EXPECT_EQ(browser.dir1Path(), vol_);
     EXPECT_TRUE(box_.shown.empty());
 }
@@ -407,7 +414,7 @@ TEST_F(SourceBrowserTest, TheVolumeAlreadyShownIsReadAgainWithTheFilter) {
     Touch(work_ + "/new.txt");
     fs::create_directory(work_ + "/made");
 
-    browser.DriveChange(browser.currentDrive());
+    ChooseDrive(browser, browser.currentDrive());
     EXPECT_EQ(browser.dir1Path(), work_);
     EXPECT_GE(Dir1Row(work_ + "/made"), 0);
     EXPECT_EQ(Files(), (Names{"a.txt", "b.TXT", "new.txt"}));
@@ -420,7 +427,7 @@ TEST_F(SourceBrowserTest, NoDriveIsCurrentOutsideEveryVolume) {
     SourceBrowser& browser = Browser();
     EXPECT_EQ(browser.currentDrive(), -1);
     QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
-    browser.DriveChange(0);
+    ChooseDrive(browser, 0);
     EXPECT_EQ(browser.currentDrive(), 0);
     browser.ActivateDirectory(Dir1Row(root_));
     EXPECT_EQ(browser.currentDrive(), -1);
@@ -431,7 +438,7 @@ TEST_F(SourceBrowserTest, NoDriveIsCurrentOutsideEveryVolume) {
 TEST_F(SourceBrowserTest, TheShownVolumeGoneWithNoVolumeLeftUnderItGoesToTheRoot) {
     volumes_ = {{vol_, "/dev/vol", "ext4"}};
     SourceBrowser& browser = Browser();
-    browser.DriveChange(0);
+    ChooseDrive(browser, 0);
     ASSERT_EQ(browser.dir1Path(), vol_);
     browser.VolumesChanged({});
     ASSERT_EQ(box_.shown.size(), 1u);
@@ -449,7 +456,7 @@ TEST_F(SourceBrowserTest, MissingVolumeWarnsOnceAndPutsDrive1Back) {
     list.AddToRenlist(true);
     QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
 
-    browser.DriveChange(2);
+    ChooseDrive(browser, 2);
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].title, DiskErrorTitle);
     EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDeviceUnavailable));
@@ -496,7 +503,7 @@ class VolumeChangeTest : public SourceBrowserTest {
 
 TEST_F(VolumeChangeTest, ChangesElsewhereLeaveTheListingAndKeepTheDriveShown) {
     SourceBrowser& browser = Browser();
-    browser.DriveChange(2);
+    ChooseDrive(browser, 2);
     browser.ActivateDirectory(Dir1Row(vol_ + "/x"));
     RenameList& list = FilledRenameList();
     QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
@@ -522,11 +529,11 @@ TEST_F(VolumeChangeTest, ChangesElsewhereLeaveTheListingAndKeepTheDriveShown) {
     EXPECT_EQ(drive.count(), 1);
 
     // Each volume still there kept its current directory.
-    browser.DriveChange(0);
+    ChooseDrive(browser, 0);
     EXPECT_EQ(browser.dir1Path(), work_);
-    browser.DriveChange(2);
+    ChooseDrive(browser, 2);
     EXPECT_EQ(browser.dir1Path(), vol_ + "/x");
-    browser.DriveChange(1);
+    ChooseDrive(browser, 1);
     EXPECT_EQ(browser.dir1Path(), root_ + "/a-stick");
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_TRUE(test::ModelCheck::Failures().empty());
@@ -553,9 +560,9 @@ TEST_F(VolumeChangeTest, ShownVolumeThatGoesIsReportedOnceAndTheBrowserGoesBack)
         box_.shown.clear();
         SourceBrowser& browser = Browser();
         browser.ActivateDirectory(Dir1Row(work_ + "/sub"));
-        browser.DriveChange(1);
+        ChooseDrive(browser, 1);
         browser.ActivateDirectory(Dir1Row(other_ + "/y"));
-        browser.DriveChange(2);
+        ChooseDrive(browser, 2);
         browser.ActivateDirectory(Dir1Row(vol_ + "/x"));
         RenameList& list = FilledRenameList();
         if (c.cameFromRemoved) {
@@ -602,7 +609,7 @@ class AnsweringBox : public test::RecordingMessageBox {
 TEST_F(VolumeChangeTest, ChangeArrivingWhileAMessageIsUpIsTakenUpAfterIt) {
     AnsweringBox box;
     SourceBrowser browser(volumes_, work_, box);
-    browser.DriveChange(2);
+    ChooseDrive(browser, 2);
     browser.ActivateDirectory(1 + browser.dir1Model()->currentRow());
     ASSERT_EQ(browser.dir1Path(), vol_ + "/x");
 
@@ -617,9 +624,9 @@ TEST_F(VolumeChangeTest, ChangeArrivingWhileAMessageIsUpIsTakenUpAfterIt) {
     EXPECT_EQ(browser.currentDrive(), 0);
 
     // While that loss is said, the volume gone back to goes as well.
-    browser.DriveChange(1);
+    ChooseDrive(browser, 1);
     browser.VolumesChanged({rootVolume_, otherVolume_, volVolume_});
-    browser.DriveChange(2);
+    ChooseDrive(browser, 2);
     box.whileShown = [&] { browser.VolumesChanged({rootVolume_}); };
     browser.VolumesChanged({rootVolume_, otherVolume_});
     ASSERT_EQ(box.shown.size(), 4u);

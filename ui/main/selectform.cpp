@@ -25,7 +25,6 @@
 #include "footerlabel.h"
 #include "helptext.h"
 #include "listbox.h"
-#include "mounttablewatcher.h"
 #include "paintedcaption.h"
 #include "pointershape.h"
 #include "posixfilesystem.h"
@@ -33,6 +32,7 @@
 #include "qtmessagebox.h"
 #include "toprowcoupling.h"
 #include "twips.h"
+#include "volumemonitor.h"
 #include "windowfont.h"
 #include "windowplacement.h"
 
@@ -140,7 +140,8 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
       fileSystem_(services.fileSystem ? *services.fileSystem : *ownFileSystem_),
       messageBox_(services.messageBox ? *services.messageBox : *ownMessageBox_),
       browser_(services.volumes ? std::move(*services.volumes) : MountedVolumes(),
-               WorkingDirectory(services), messageBox_),
+               WorkingDirectory(services), messageBox_, NaturalOrder::ForUser(),
+               std::move(services.volumeReading)),
       renameList_(*browser_.nameListModel(), *browser_.nameListSelection(), messageBox_) {
     setWindowTitle(QStringLiteral("Korvan 1.33d"));
     setWindowIcon(ProgramIcon());
@@ -158,14 +159,15 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
     DescribeControls();
     WireEvents();
     if (!services.volumes) {
-        auto* watcher = new MountTableWatcher(ProcessMountTable, this);
-        connect(watcher, &MountTableWatcher::changed, this, &SelectForm::MountTableChanged);
+        auto* monitor = new VolumeMonitor(this);
+        connect(monitor, &VolumeMonitor::volumesChanged, &browser_, &SourceBrowser::VolumesChanged);
     }
     Renomear_->setEnabled(false);
     Drive1_->setFocus();
 }
 
 SelectForm::~SelectForm() {
+    waitingForDrive_.reset();
     // The controls go first, while the lists they show and the handlers they call still exist.
     delete coupling_;
     const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -313,9 +315,10 @@ void SelectForm::WireEvents() {
     connect(&browser_, &SourceBrowser::directoryChanged, this, &SelectForm::ShowCurrentDirectory);
     connect(&renameList_, &RenameList::renameEnabledChanged, Renomear_, &QPushButton::setEnabled);
 
+    connect(&browser_, &SourceBrowser::waitingForDriveChanged, this,
+            &SelectForm::ShowWaitingForDrive);
     connect(Drive1_, &QComboBox::activated, this, [this](int index) {
         if (index != browser_.currentDrive()) {
-            const PointerShape wait(this, Qt::WaitCursor);
             browser_.DriveChange(index);
         }
     });
@@ -505,21 +508,16 @@ RenameOutcome SelectForm::RenameIt(const std::string& extensionRule, RenameProgr
     job.incrementText = IncrementValue_->text().toStdString();
     job.extensionRule = extensionRule;
     // The job holds the rename list's entries, which a volume that goes would empty.
-    runInProgress_ = true;
-    const RenameOutcome outcome = korvan::RenameIt(job, fileSystem_, messageBox_, progress);
-    runInProgress_ = false;
-    if (std::exchange(mountTableChangedInRun_, false)) {
-        MountTableChanged();
-    }
-    return outcome;
+    const auto hold = browser_.HoldChanges();
+    return korvan::RenameIt(job, fileSystem_, messageBox_, progress);
 }
 
-void SelectForm::MountTableChanged() {
-    if (runInProgress_) {
-        mountTableChangedInRun_ = true;
-        return;
+void SelectForm::ShowWaitingForDrive(bool waiting) {
+    if (!waiting) {
+        waitingForDrive_.reset();
+    } else if (!waitingForDrive_) {
+        waitingForDrive_ = std::make_unique<PointerShape>(this, Qt::WaitCursor);
     }
-    browser_.VolumesChanged(MountedVolumes());
 }
 
 void SelectForm::ImprimaRodape(int Index) {

@@ -39,6 +39,7 @@ namespace korvan {
 
 class BackgroundPicture;
 class FooterLabel;
+class PointerShape;
 class TopRowCoupling;
 
 // What the window works with. Anything left empty is the real thing: the POSIX file system,
@@ -49,6 +50,7 @@ struct SelectFormServices {
     MessageBox* messageBox = nullptr;  // not owned; must outlive the window
     std::optional<std::vector<Volume>> volumes;
     std::optional<std::string> workingDirectory;  // absolute, as bytes
+    VolumeReading volumeReading;                  // how a volume the user goes to is read
 };
 
 class SelectForm : public QWidget, public RenameHost {
@@ -122,7 +124,7 @@ class SelectForm : public QWidget, public RenameHost {
     void WatchForHelp(QWidget* control, QWidget* mouseArea, int focusText, int moveText);
     void PressEnter();
     void ShowCurrentDirectory();
-    void MountTableChanged();
+    void ShowWaitingForDrive(bool waiting);
 
     std::unique_ptr<FileSystem> ownFileSystem_;
     std::unique_ptr<MessageBox> ownMessageBox_;
@@ -150,9 +152,8 @@ class SelectForm : public QWidget, public RenameHost {
     QLineEdit* FinalPreffix_ = nullptr;  // the prefix box
     QComboBox* Drive1_ = nullptr;        // the drive list
     TopRowCoupling* coupling_ = nullptr;
-    // While a run holds the rename list, a change of the mount table waits for its end.
-    bool runInProgress_ = false;
-    bool mountTableChangedInRun_ = false;
+    // The hourglass while a drive change waits for its volume.
+    std::unique_ptr<PointerShape> waitingForDrive_;
 
     // Footer text for each watched object: the control for focus, its mouse area for moves.
     std::vector<std::pair<const QObject*, int>> focusText_;

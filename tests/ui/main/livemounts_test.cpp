@@ -103,6 +103,7 @@ class LiveMountsTest : public testing::Test {
         }
         QTest::keyClick(list, Qt::Key_Return);
         ASSERT_EQ(drive->currentIndex(), index);
+        ASSERT_TRUE(WaitUntil([&] { return !form_->browser().waitingForDrive(); }));
     }
 
     test::TempDir dir_;

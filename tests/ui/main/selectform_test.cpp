@@ -915,8 +915,9 @@ TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
 
     QTest::keyClick(form_->drive1(), Qt::Key_Down);
     EXPECT_EQ(form_->drive1()->currentIndex(), 1);
+    // The volume is read on a thread of its own; the window shows it when it answers.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Rows(form_->nameList()) == QStringList{"z.txt"}; }));
     EXPECT_EQ(form_->browser().directoryPath(), mount);
-    EXPECT_EQ(Rows(form_->nameList()), QStringList{"z.txt"});
     EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
     EXPECT_TRUE(box_.shown.empty());
 }
@@ -950,7 +951,7 @@ TEST_F(SelectFormTest, WheelOverTheDriveListChoosesADriveOnlyWhileItHasTheFocus)
     drive->setFocus(Qt::TabFocusReason);
     wheelDown();
     EXPECT_EQ(form_->drive1()->currentIndex(), 1);
-    EXPECT_EQ(form_->browser().directoryPath(), other.path());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form_->browser().directoryPath() == other.path(); }));
 }
 
 TEST_F(SelectFormTest, ReadingADirectoryShowsTheHourglassAndPutsThePointerBack) {
