@@ -254,25 +254,23 @@ void SourceBrowser::AbandonDriveChange() {
 
 void SourceBrowser::EndDriveChange(const Volume& volume, const DriveReading& reading) {
     const Operation operation(gate_);
-    emit waitingForDriveChanged(false);
     const std::vector<Volume>& volumes = drive1_.volumes();
     if (std::find(volumes.begin(), volumes.end(), volume) == volumes.end()) {
         FailDriveChange(ErrDiskNotReady);  // unmounted while it was being read
-        return;
-    }
-    if (reading.listing.error) {
+    } else if (reading.listing.error) {
         FailDriveChange(DriveErrorNumber(reading.listing.error));
-        return;
+    } else {
+        // Also the volume already shown: it has been read again, and the filter and the emptied
+        // lists follow.
+        SetDir1Directory(reading.path, reading.listing);
     }
-    // Also the volume already shown: it has been read again, and the filter and the emptied
-    // lists follow.
-    SetDir1Directory(reading.path, reading.listing);
+    emit waitingForDriveChanged(waitingForDrive());  // another change may have begun meanwhile
 }
 
 void SourceBrowser::DriveNotAnswering() {
     const Operation operation(gate_);
-    emit waitingForDriveChanged(false);
     FailDriveChange(ErrDeviceUnavailable);
+    emit waitingForDriveChanged(waitingForDrive());
 }
 
 void SourceBrowser::FailDriveChange(int errorNumber) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
+#include <thread>
 
+#include "heldvolume.h"
 #include "tempdir.h"
 
 namespace korvan {
@@ -226,6 +229,41 @@ TEST(VolumesTest, MachineVolumesHoldRootAndNoPseudoMounts) {
         EXPECT_FALSE(volume.mountPoint.starts_with("/proc/"));
     }
     EXPECT_LT(VolumeOf(volumes, "/tmp"), volumes.size());
+}
+
+// A share whose server has stopped answering, on a machine that also bind-mounts a file.
+TEST(MountPointProberTest, AMountThatDoesNotAnswerIsListedUnprobedAndNotWaitedForAgain) {
+    const std::string_view text =
+        "1 0 8:2 / / rw - ext4 /dev/sda2 rw\n"
+        "2 1 0:40 / /mnt/share rw - fuse.sshfs ana@host: rw\n"
+        "3 1 8:3 /ana/hosts /etc/hosts rw - ext4 /dev/sda3 rw\n";
+    test::HeldVolume share;
+    // Once heard, the share says it is not a directory, so the list shows whether it was.
+    MountPointProber prober(
+        [held = share.handle()](const std::string& point) {
+            if (point == "/mnt/share") {
+                held.Wait();
+            }
+            MountPointState state;
+            state.isDirectory = false;
+            return state;
+        },
+        std::chrono::milliseconds(300));
+    const std::vector<std::string> unprobed = {"/", "/mnt/share"};
+
+    EXPECT_EQ(MountPoints(prober.Volumes(text)), unprobed);
+    EXPECT_EQ(MountPoints(prober.Volumes(text)), unprobed);
+    EXPECT_EQ(share.calls(), 1);  // the held probe is not made again
+    EXPECT_EQ(share.returned(), 0);
+
+    // Its answer counts once it comes.
+    share.Release();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (MountPoints(prober.Volumes(text)) != std::vector<std::string>{"/"} &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(MountPoints(prober.Volumes(text)), std::vector<std::string>{"/"});
 }
 
 }  // namespace

@@ -2,19 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "diskerror.h"
 #include "displayname.h"
+#include "heldvolume.h"
 #include "modelcheck.h"
 #include "naturalorder.h"
 #include "recordingmessagebox.h"
@@ -633,6 +637,138 @@ TEST_F(VolumeChangeTest, ChangeArrivingWhileAMessageIsUpIsTakenUpAfterIt) {
     EXPECT_EQ(box.shown[3].text, *DiskErrorText(ErrDiskNotReady));
     EXPECT_EQ(browser.dir1Path(), work_);
     EXPECT_EQ(browser.drive1Model()->volumes(), std::vector<Volume>{rootVolume_});
+}
+
+// vol is a share whose server has stopped answering: every reading of it waits until released.
+class SilentVolumeTest : public SourceBrowserTest {
+  protected:
+    static constexpr std::chrono::milliseconds Deadline{300};
+
+    SourceBrowser& SilentBrowser() {
+        VolumeReading reading;
+        reading.read = [held = share_.handle(), vol = vol_](const std::string& path) {
+            if (path.starts_with(vol)) {
+                held.Wait();
+            }
+            return ReadDirectoryEntries(path);
+        };
+        reading.deadline = Deadline;
+        browser_ = std::make_unique<SourceBrowser>(volumes_, work_, box_, std::move(reading));
+        return *browser_;
+    }
+
+    RenameList& FilledRenameList(SourceBrowser& browser) {
+        list_ = std::make_unique<RenameList>(*browser.nameListModel(), *browser.nameListSelection(),
+                                             box_);
+        QObject::connect(&browser, &SourceBrowser::listingRead, list_.get(), &RenameList::Clear);
+        list_->AddToRenlist(true);
+        EXPECT_FALSE(list_->entries().empty());
+        return *list_;
+    }
+
+    test::HeldVolume share_;
+    std::unique_ptr<RenameList> list_;
+};
+
+TEST_F(SilentVolumeTest, ChosenItIsReportedAtTheDeadlineAndWorksOnceItAnswersAgain) {
+    SourceBrowser& browser = SilentBrowser();
+    RenameList& list = FilledRenameList(browser);
+    QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
+
+    browser.DriveChange(1);
+    // Meanwhile nothing moves: the browser shows what it showed.
+    EXPECT_TRUE(browser.waitingForDrive());
+    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_FALSE(list.entries().empty());
+    EXPECT_EQ(drive.count(), 0);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box_.shown.empty(); }, 10000));
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
+    EXPECT_EQ(box_.shown[0].text, "That device appears unavailable.");
+    EXPECT_FALSE(browser.waitingForDrive());
+    ASSERT_EQ(drive.count(), 1);
+    EXPECT_EQ(drive.back().front().toInt(), 0);  // Drive1 back on the volume shown
+    EXPECT_EQ(browser.currentDrive(), 0);
+    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(Files().size(), 5u);
+    EXPECT_TRUE(list.entries().empty());
+    EXPECT_EQ(share_.returned(), 0);  // not waited for
+
+    // The server answers again: the late answer is dropped, and the volume works as any other.
+    share_.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return share_.returned() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser.dir1Path(), work_);
+    ChooseDrive(browser, 1);
+    EXPECT_EQ(browser.dir1Path(), vol_);
+    EXPECT_EQ(Files(), Names{"on-vol.txt"});
+    EXPECT_EQ(box_.shown.size(), 1u);
+}
+
+TEST_F(SilentVolumeTest, WhatTheUserDoesMeanwhileGoesAheadOfIt) {
+    struct Case {
+        const char* name;
+        std::function<void(SourceBrowser&)> action;
+        bool putsDrive1Back;  // where the user did not choose it in Drive1 again
+    };
+    const Case cases[] = {
+        {"the volume shown chosen again", [](SourceBrowser& b) { ChooseDrive(b, 0); }, false},
+        {"the directory read again", [](SourceBrowser& b) { b.ReadDirectory(); }, true},
+        {"a directory entered",
+         [this](SourceBrowser& b) { b.ActivateDirectory(Dir1Row(work_ + "/sub")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box_.shown.clear();
+        SourceBrowser& browser = SilentBrowser();
+        QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
+        browser.DriveChange(1);
+        c.action(browser);
+        EXPECT_FALSE(browser.waitingForDrive());
+        EXPECT_EQ(browser.currentDrive(), 0);
+        if (c.putsDrive1Back) {
+            ASSERT_EQ(drive.count(), 1);
+            EXPECT_EQ(drive.back().front().toInt(), 0);
+        }
+        const std::string shown = browser.dir1Path();
+        QTest::qWait(static_cast<int>(3 * Deadline.count()));  // past the deadline: no word of it
+        EXPECT_TRUE(box_.shown.empty());
+        EXPECT_EQ(browser.dir1Path(), shown);
+    }
+    EXPECT_EQ(share_.returned(), 0);
+}
+
+TEST_F(SilentVolumeTest, AnAnswerThatComesDuringARunIsTakenUpWhenTheRunEnds) {
+    share_.Release();
+    SourceBrowser& browser = SilentBrowser();
+    {
+        const auto run = browser.HoldChanges();
+        browser.DriveChange(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return share_.returned() == 1; }));
+        QTest::qWait(100);  // the answer comes in from the event loop
+        EXPECT_EQ(browser.dir1Path(), work_);
+        EXPECT_TRUE(browser.waitingForDrive());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.dir1Path() == vol_; }));
+    EXPECT_FALSE(browser.waitingForDrive());
+    EXPECT_TRUE(box_.shown.empty());
+}
+
+TEST_F(SilentVolumeTest, ARunThatThrowsLetsTheChangesThroughAllTheSame) {
+    SourceBrowser& browser = Browser();
+    try {
+        const auto run = browser.HoldChanges();
+        browser.VolumesChanged({volumes_[0], volumes_[1]});
+        EXPECT_EQ(browser.drive1Model()->volumes().size(), 3u);
+        throw std::runtime_error("the run gave up");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.drive1Model()->volumes().size() == 2u; }));
+    // Nothing holds the changes back any more: the next is taken at once.
+    browser.VolumesChanged({volumes_[0]});
+    EXPECT_EQ(browser.drive1Model()->volumes().size(), 1u);
+    EXPECT_TRUE(box_.shown.empty());
 }
 
 }  // namespace

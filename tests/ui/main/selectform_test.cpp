@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -36,8 +37,10 @@
 
 #include "backgroundpicture.h"
 #include "confinedfilesystem.h"
+#include "directorylisting.h"
 #include "focusmark.h"
 #include "footerlabel.h"
+#include "heldvolume.h"
 #include "helptext.h"
 #include "posixfilesystem.h"
 #include "recordingmessagebox.h"
@@ -920,6 +923,58 @@ TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
     EXPECT_EQ(form_->browser().directoryPath(), mount);
     EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
     EXPECT_TRUE(box_.shown.empty());
+}
+
+// A share whose server has stopped answering: every reading of it waits until released.
+TEST_F(SelectFormTest, ASilentVolumeLeavesTheWindowAnsweringAndQuitEndsItAtOnce) {
+    test::TempDir share;
+    ASSERT_TRUE(share.valid());
+    test::HeldVolume server;
+    SelectFormServices services = Services();
+    services.volumes =
+        std::vector<Volume>{{"/", "rootdev", "ext4"}, {share.path(), "ana@host:", "fuse.sshfs"}};
+    services.volumeReading.read = [held = server.handle(),
+                                   point = share.path()](const std::string& path) {
+        if (path.starts_with(point)) {
+            held.Wait();
+        }
+        return ReadDirectoryEntries(path);
+    };
+    services.volumeReading.deadline = std::chrono::milliseconds(300);
+    Create(std::move(services));
+    ShowActive();
+    FillRenameList();
+
+    form_->drive1()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form_->drive1(), Qt::Key_Down);
+    EXPECT_EQ(form_->cursor().shape(), Qt::WaitCursor);
+    // Typing goes on meanwhile.
+    form_->finalPreffix()->clear();
+    QTest::keyClicks(form_->finalPreffix(), QStringLiteral("IMG"));
+    EXPECT_EQ(form_->finalPreffix()->text(), QStringLiteral("IMG"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box_.shown.empty(); }, 10000));
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].text, "That device appears unavailable.");
+    EXPECT_EQ(box_.pointers[0], Qt::WaitCursor);
+    EXPECT_EQ(form_->drive1()->currentText(), QStringLiteral("/"));
+    EXPECT_EQ(form_->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(Rows(form_->renFiles()).size(), 0);
+    EXPECT_EQ(server.returned(), 0);
+
+    // Chosen again while still silent: the same reading is waited for, and QUIT closes at once.
+    QTest::keyClick(form_->drive1(), Qt::Key_Down);
+    QTest::mouseClick(form_->cancelar(), Qt::LeftButton);
+    EXPECT_FALSE(alive_ && form_->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive_.isNull());
+
+    // The server answers once the window has gone: the answer finds nothing to touch.
+    server.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.returned() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.calls(), 1);  // one thread held on it, not one for each choice
+    EXPECT_EQ(box_.shown.size(), 1u);
 }
 
 TEST_F(SelectFormTest, WheelOverTheDriveListChoosesADriveOnlyWhileItHasTheFocus) {
