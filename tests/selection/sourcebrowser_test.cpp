@@ -653,7 +653,8 @@ class SilentVolumeTest : public SourceBrowserTest {
             return ReadDirectoryEntries(path);
         };
         reading.deadline = Deadline;
-        browser_ = std::make_unique<SourceBrowser>(volumes_, work_, box_, std::move(reading));
+        browser_ = std::make_unique<SourceBrowser>(volumes_, work_, box_, NaturalOrder::ForUser(),
+                                                   std::move(reading));
         return *browser_;
     }
 
