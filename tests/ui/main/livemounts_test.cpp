@@ -11,20 +11,21 @@
 #include <QDir>
 #include <QFile>
 #include <QListView>
-#include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "confinedfilesystem.h"
 #include "diskerror.h"
-#include "mounttablewatcher.h"
 #include "posixfilesystem.h"
 #include "privatemounts.h"
 #include "recordingmessagebox.h"
 #include "renamerun.h"
 #include "selectform.h"
 #include "tempdir.h"
+#include "volumemonitor.h"
 
 namespace korvan {
 namespace {
@@ -186,18 +187,25 @@ TEST_F(LiveMountsTest, ImagesNeverShowAndOtherVolumesComeAndGoSilently) {
 }
 
 // Pulls the volume out at the first file and lets events in, as the progress window does, until
-// the window's watcher has told it of the change.
+// the window's monitor has given it the volumes listed after the change.
 class PullingProgress : public RenameProgress {
   public:
-    PullingProgress(std::string point, const MountTableWatcher& watcher,
-                    const RecordingMessageBox& box)
-        : point_(std::move(point)), watcher_(watcher), box_(box) {}
+    PullingProgress(std::string point, const VolumeMonitor& monitor, const RecordingMessageBox& box)
+        : point_(std::move(point)), monitor_(monitor), box_(box) {}
     bool Continue(std::size_t, std::size_t) override {
         if (!pulled_) {
-            // Connected after the window, so the window has had the signal when the spy has.
-            QSignalSpy changed(&watcher_, &MountTableWatcher::changed);
+            // Connected after the window, so the window has had each list when this has.
+            bool listed = false;
+            const QMetaObject::Connection connection = QObject::connect(
+                &monitor_, &VolumeMonitor::volumesChanged,
+                [&listed, this](const std::vector<Volume>& volumes) {
+                    listed = std::none_of(volumes.begin(), volumes.end(), [this](const Volume& v) {
+                        return v.mountPoint == point_;
+                    });
+                });
             pulled_ = ::umount2(point_.c_str(), MNT_DETACH) == 0;
-            toldDuringRun = pulled_ && changed.wait(5000);
+            toldDuringRun = pulled_ && QTest::qWaitFor([&listed] { return listed; }, 5000);
+            QObject::disconnect(connection);
             boxesDuringRun = box_.shown.size();
         }
         return true;
@@ -207,7 +215,7 @@ class PullingProgress : public RenameProgress {
 
   private:
     std::string point_;
-    const MountTableWatcher& watcher_;
+    const VolumeMonitor& monitor_;
     const RecordingMessageBox& box_;
     bool pulled_ = false;
 };
@@ -222,9 +230,9 @@ TEST_F(LiveMountsTest, VolumePulledOutDuringARunIsTakenUpWhenTheRunEnds) {
     form_->AddToRenlist(true);
     ASSERT_EQ(form_->renFiles()->model()->rowCount(), 3);
 
-    const auto* watcher = form_->findChild<MountTableWatcher*>();
-    ASSERT_NE(watcher, nullptr);
-    PullingProgress progress(root_ + "/stick", *watcher, box_);
+    const auto* monitor = form_->findChild<VolumeMonitor*>();
+    ASSERT_NE(monitor, nullptr);
+    PullingProgress progress(root_ + "/stick", *monitor, box_);
     // The run keeps the directory it opened, and ends on the volume now out of sight.
     const RenameOutcome outcome = form_->RenameIt("*", &progress);
 
