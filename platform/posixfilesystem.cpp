@@ -308,11 +308,17 @@ class PosixRenameDirectory : public RenameDirectory {
     // without touching the source. The rename then puts the file over the empty one, and
     // afterwards the new name must hold the file and the old one must be gone.
     //
-    // What remains open: between the claim and the rename, another program that deletes the
+    // Just before the rename, a lookup makes sure the name still holds the empty claim, so that
+    // a file another program has written there or put in its place meanwhile is not replaced.
+    //
+    // What remains open: between that lookup and the rename, another program that deletes the
     // empty file and puts its own under the exact name has it replaced. Without an atomic
     // no-replace rename or hard links, an exclusive create is the only atomic claim of a name
-    // these volumes offer, and a rename over it the only way to give the file that name; a check
-    // by lookup instead would also lose a file merely created under the name in between.
+    // these volumes offer and a rename over it the only way to give the file that name, so the
+    // window cannot close; it is narrowed to two adjacent calls, and it needs a program that
+    // removes a file it did not make. A check by lookup alone would leave the same window to a
+    // program that merely creates a file under the name. A run killed between the claim and the
+    // rename leaves the empty file under the new name.
     FsError GuardedPlainRename(const char* source, const char* target) {
         // Such names are refused before any call: fusefat deletes the source when a plain
         // rename to one of them fails.
@@ -333,6 +339,9 @@ class PosixRenameDirectory : public RenameDirectory {
             return ClaimFailure(errno, source, target);
         }
         calls_.close(claim);
+        if (const FsError taken = ClaimStillHeld(source, target)) {
+            return taken;
+        }
         if (calls_.renameat2(fd_, source, fd_, target, 0) != 0) {
             return PlainRenameFailure(errno, source, target, before);
         }
@@ -352,6 +361,21 @@ class PosixRenameDirectory : public RenameDirectory {
         struct stat st {};
         return calls_.fstatat(fd_, path, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                (st.st_mode & S_IFMT) == (before.st_mode & S_IFMT) && st.st_size == before.st_size;
+    }
+
+    // Whether the target's name still holds the empty claim; if not, the failure, with the file
+    // under its old name and whatever now has the new name left alone.
+    FsError ClaimStillHeld(const char* source, const char* target) {
+        struct stat st {};
+        if (calls_.fstatat(fd_, target, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            return S_ISREG(st.st_mode) && st.st_size == 0 ? FsError{}
+                                                          : Failure(ErrFileExists, EEXIST);
+        }
+        const int error = errno;
+        if (error == ENOENT) {  // taken away again: the name is free, the rename may have it
+            return {};
+        }
+        return RenameFailure(error, source);
     }
 
     // Creating the claim failed. EPERM, EINVAL and ENOENT, with the source and the target's

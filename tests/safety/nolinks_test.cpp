@@ -2,9 +2,11 @@
 // plainly between checks, and the plain rename misbehaves in ways no volume here can be made to:
 // it fails after letting go of the file, or says it renamed when it did not. The real such
 // volumes (exfat-fuse, fusefat) are in realvolumes_test.cpp.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +32,8 @@ using test::Census;
 class NoFlagNoLinks : public test::FaultySystemCalls {
   public:
     std::function<int(const char* from, const char* to)> plain;
+    // What another program does once a name has been claimed by an exclusive create.
+    std::function<void(const char* claimed)> afterClaim;
 
     int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
                   unsigned int flags) override {
@@ -44,7 +48,77 @@ class NoFlagNoLinks : public test::FaultySystemCalls {
         errno = EPERM;
         return -1;
     }
+    int openat(int dirfd, const char* path, int flags, mode_t mode) override {
+        const int fd = FaultySystemCalls::openat(dirfd, path, flags, mode);
+        if (fd >= 0 && (flags & O_EXCL) != 0 && afterClaim) {
+            afterClaim(path);
+        }
+        return fd;
+    }
 };
+
+// Another program puts its own file under the new name after the adapter has claimed it and
+// before the plain rename: the file under that name is kept, the source keeps its old name and
+// the user sees the duplicate-name box.
+TEST(VolumeWithoutLinks, AFileThatTakesTheClaimedNameIsNotReplaced) {
+    const std::string duplicate =
+        "Renaming the file will result in two files with the same name on the same directory.  "
+        "Please, change the prefix FILE NAME, STARTING NUMBER or INCREMENT VALUE to avoid TARGET "
+        "FILES within the range of SOURCE FILES!";
+    struct Row {
+        const char* name;
+        std::function<void(const std::string& claim)> does;
+        std::vector<std::string> boxes;
+        Census after;
+    };
+    const auto write = [](const std::string& claim) {
+        ASSERT_TRUE(test::WriteWhole(claim, "theirs"));
+    };
+    const auto replace = [](const std::string& claim) {
+        ASSERT_EQ(::unlink(claim.c_str()), 0);
+        ASSERT_TRUE(test::WriteWhole(claim, "theirs"));
+    };
+    const auto directory = [](const std::string& claim) {
+        ASSERT_EQ(::unlink(claim.c_str()), 0);
+        ASSERT_EQ(::mkdir(claim.c_str(), 0755), 0);
+    };
+    const auto remove = [](const std::string& claim) { ASSERT_EQ(::unlink(claim.c_str()), 0); };
+    const Row rows[] = {
+        {"writes into the empty file",
+         write,
+         {duplicate},
+         {{"X1.txt", "theirs"}, {"a1.txt", "first"}}},
+        {"puts its own file in its place",
+         replace,
+         {duplicate},
+         {{"X1.txt", "theirs"}, {"a1.txt", "first"}}},
+        {"puts a directory in its place",
+         directory,
+         {duplicate},
+         {{"X1.txt", "<dir>"}, {"a1.txt", "first"}}},
+        {"takes the empty file away", remove, {}, {{"X1.txt", "first"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempDir dir;
+        ASSERT_TRUE(dir.valid());
+        test::Populate(dir, {{"a1.txt", "first"}});
+        NoFlagNoLinks calls;
+        calls.afterClaim = [&](const char* claimed) { row.does(dir / claimed); };
+        PosixFileSystem fs(calls);
+        test::RecordingMessageBox box;
+        const std::vector<std::string> sources = {"a1.txt"};
+
+        RenameIt({dir.path(), sources, "X", "1", "1", "*"}, fs, box);
+
+        std::vector<std::string> texts;
+        for (const test::ShownBox& shown : box.shown) {
+            texts.push_back(shown.text);
+        }
+        EXPECT_EQ(texts, row.boxes);
+        EXPECT_EQ(test::TakeCensus(dir.path()), row.after);
+    }
+}
 
 TEST(VolumeWithoutLinks, APlainRenameThatMisbehavesIsReportedAsItLeftTheFile) {
     const std::string Internal = *DiskErrorText(ErrDeviceIO);

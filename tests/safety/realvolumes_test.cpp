@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "census.h"
-#include "diskerror.h"
 #include "posixfilesystem.h"
 #include "privatemounts.h"
 #include "recordingmessagebox.h"
@@ -75,9 +74,11 @@ class RealVolumeTest : public testing::TestWithParam<Volume> {
         return texts;
     }
 
-    static std::string DiskError(int number) {
-        return std::string(DiskErrorTitle) + ": " + *DiskErrorText(number);
-    }
+    static constexpr const char* Illegal = "DISK ERROR: That filename is illegal.";
+    static constexpr const char* Duplicate =
+        "DISK ERROR: Renaming the file will result in two files with the same name on the same "
+        "directory.  Please, change the prefix FILE NAME, STARTING NUMBER or INCREMENT VALUE to "
+        "avoid TARGET FILES within the range of SOURCE FILES!";
 
     test::TempDir dir_;
     std::string point_;
@@ -111,7 +112,7 @@ TEST_P(RealVolumeTest, NameThatDiffersFromAnotherFileInCaseAlone) {
     Put({{"a.txt", "A"}, {"b.txt", "B"}, {"untitled0002.txt", "kept"}});
     const RenameOutcome outcome = Run({"a.txt", "b.txt"}, "UNTITLED", "0001");
     if (GetParam().ignoresCase) {
-        EXPECT_EQ(Boxes(), std::vector<std::string>{DiskError(ErrFileExists)});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{Duplicate});
         EXPECT_EQ(outcome.renamed, 1u);
         EXPECT_EQ(
             test::TakeCensus(work_),
@@ -129,7 +130,7 @@ TEST_P(RealVolumeTest, ColonInThePrefix) {
     Put(before);
     const RenameOutcome outcome = Run({"x1.txt", "x2.txt"}, "a:b", "0001");
     if (GetParam().forbidsColon) {
-        EXPECT_EQ(Boxes(), std::vector<std::string>{DiskError(ErrBadFileName)});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{Illegal});
         EXPECT_EQ(outcome.renamed, 0u);
         EXPECT_EQ(test::TakeCensus(work_), before);
     } else {
@@ -187,7 +188,7 @@ TEST_P(RealVolumeTest, LetterBeyondAsciiInThePrefix) {
     Put(before);
     const RenameOutcome outcome = Run({"x1.txt"}, "\xc3\xa9t\xc3\xa9-", "1");
     if (GetParam().kind == VolumeKind::Fusefat) {
-        EXPECT_EQ(Boxes(), std::vector<std::string>{DiskError(ErrBadFileName)});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{Illegal});
         EXPECT_EQ(outcome.renamed, 0u);
         EXPECT_EQ(test::TakeCensus(work_), before);
     } else {
