@@ -5,6 +5,7 @@
 # Takes an already built tree: KORVAN_BUILD_DIR (default build).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+repo=$PWD
 build=$(realpath "${KORVAN_BUILD_DIR:-build}")
 app_id=com.korvan.Korvan
 icon_sizes=(16 32 48 64 128)
@@ -94,10 +95,13 @@ libraries_found() {
     local out
     out=$(ldd "$1") && echo "$out" && ! grep -q 'not found' <<<"$out"
 }
-# The program runs until its window closes, so being stopped by timeout means it started.
+# The program runs until its window closes, so being stopped by timeout means it started. It may
+# change nothing outside $work/start, where it starts.
 starts_offscreen() {
     local rc=0
-    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen timeout 3 "$1" || rc=$?
+    mkdir -p "$work/start"
+    (cd "$work/start" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+        timeout 3 bash "$repo/tests/support/confined.sh" "$work/start" "$1") || rc=$?
     echo "exit status $rc"
     ((rc == 124))
 }

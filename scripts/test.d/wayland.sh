@@ -15,6 +15,13 @@ done
 
 work=$(mktemp -d)
 chmod 700 "$work"
+# The program may change nothing outside $work, wherever this check is started from.
+confined=(bash "$PWD/tests/support/confined.sh" "$work")
+if ! "${confined[@]}" true; then
+    rm -rf "$work"
+    missing "no private mount namespace to confine the program in"
+fi
+mkdir "$work/files"
 pids=()
 cleanup() {
     local pid
@@ -56,9 +63,16 @@ weston-debug proto >"$proto" 2>"$work/weston-debug.log" &
 pids+=($!)
 wait_for 20 seen 'weston_debug' || fail "weston-debug did not subscribe"
 
-QT_QPA_PLATFORM=wayland "$korvan" >"$work/korvan.log" 2>&1 &
+(cd "$work/files" && QT_QPA_PLATFORM=wayland exec "${confined[@]}" "$korvan") >"$work/korvan.log" 2>&1 &
 app=$!
 pids+=("$app")
+
+# The program's own view of the mounts: the root, as every other, read-only to it.
+root_read_only() { awk '$5 == "/" && $6 ~ /^ro(,|$)/ { found = 1 } END { exit !found }' "$1"; }
+# /proc/PID names the program once the confinement has replaced itself with it.
+wait_for 20 grep -q korvan "/proc/$app/comm" || fail "korvan did not start"
+root_read_only "/proc/$app/mountinfo" || fail "korvan runs where / can be written"
+echo "  ok    korvan runs confined: / is read-only to it"
 
 # xdg_toplevel@N.set_title("TITLE") -> N, the first window with that title.
 toplevel() { sed -n "s/.*xdg_toplevel@\([0-9]*\)\.set_title(\"$1\").*/\1/p" "$proto" | head -n 1; }
@@ -83,4 +97,4 @@ if grep -Eiq 'protocol error|connection broke|failed to|could not' "$work/korvan
     fail "korvan reported a Wayland problem"
 fi
 echo "  ok    korvan ends with status 0 and no Wayland error"
-echo "wayland: 4 passed, 0 failed"
+echo "wayland: 5 passed, 0 failed"

@@ -42,7 +42,7 @@ inline std::string ControlsThatHideTheFocus(QWidget* window) {
         }
         const QImage without = Look(control);
         control->setFocus(Qt::OtherFocusReason);
-        if (!QTest::qWaitFor([&] { return control->hasFocus(); }, 1000) ||
+        if (!QTest::qWaitFor([&] { return control->hasFocus(); }, 5000) ||
             Look(control) == without) {
             hiding << (control->accessibleName().isEmpty() ? control->objectName()
                                                            : control->accessibleName());

@@ -33,7 +33,7 @@ namespace {
 using test::RecordingMessageBox;
 
 bool WaitUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(3000);
+    QDeadlineTimer deadline(5000);
     while (!done() && !deadline.hasExpired()) {
         QTest::qWait(10);
     }

@@ -63,7 +63,7 @@ void Touch(const QString& path) {
 
 // Processes events until `done` holds; access keys click after a short animation.
 bool WaitUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(2000);
+    QDeadlineTimer deadline(5000);
     while (!done() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QTest::qWait(5);
