@@ -1,16 +1,11 @@
 #include "selectform.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QCursor>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <filesystem>
@@ -18,14 +13,16 @@
 #include <span>
 #include <utility>
 
+#include "accessiblenames.h"
 #include "alttyping.h"
 #include "backgroundpicture.h"
+#include "controlevents.h"
 #include "directoryrowdelegate.h"
 #include "focusmarks.h"
+#include "footerhelp.h"
 #include "footerlabel.h"
 #include "helptext.h"
 #include "listbox.h"
-#include "paintedcaption.h"
 #include "pointershape.h"
 #include "posixfilesystem.h"
 #include "programicon.h"
@@ -39,25 +36,6 @@
 namespace korvan {
 
 namespace {
-
-// Footer texts by control.
-enum Help : int {
-    HelpDrive = 1,
-    HelpDirectory = 2,
-    HelpFiles = 3,
-    HelpQuit = 4,
-    HelpFilter = 5,
-    HelpPrefix = 6,
-    HelpStart = 7,
-    HelpIncrement = 8,
-    HelpSelect = 9,
-    HelpUnselect = 10,
-    HelpNumbers = 11,
-    HelpRenameList = 12,
-    HelpRename = 13,
-    HelpFooter = 14,
-    NoHelp = -1,
-};
 
 constexpr QRect FooterGeometry = Twips(240, 5880, 9150, 195);  // one line high
 
@@ -77,15 +55,18 @@ std::string WorkingDirectory(const SelectFormServices& services) {
     return error ? std::string("/") : path;
 }
 
+// Each control has its name from the design as its object name.
 template <class Widget>
-Widget* Place(QWidget* parent, const QRect& geometry) {
+Widget* Place(QWidget* parent, const char* name, const QRect& geometry) {
     auto* widget = new Widget(parent);
+    widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
     return widget;
 }
 
-ListBox* PlaceList(QWidget* parent, const QRect& geometry, QAbstractItemView::SelectionMode mode) {
-    auto* view = Place<ListBox>(parent, geometry);
+ListBox* PlaceList(QWidget* parent, const char* name, const QRect& geometry,
+                   QAbstractItemView::SelectionMode mode) {
+    auto* view = Place<ListBox>(parent, name, geometry);
     view->setSelectionMode(mode);
     view->setUniformItemSizes(true);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -93,9 +74,9 @@ ListBox* PlaceList(QWidget* parent, const QRect& geometry, QAbstractItemView::Se
     return view;
 }
 
-QPushButton* PlaceButton(QWidget* parent, const QString& caption, const QFont& font,
-                         const QRect& geometry) {
-    auto* button = Place<QPushButton>(parent, geometry);
+QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption,
+                         const QFont& font, const QRect& geometry) {
+    auto* button = Place<QPushButton>(parent, name, geometry);
     button->setText(caption);
     button->setFont(font);
     button->setAutoDefault(false);
@@ -103,32 +84,13 @@ QPushButton* PlaceButton(QWidget* parent, const QString& caption, const QFont& f
     return button;
 }
 
-QLineEdit* PlaceBox(QWidget* parent, const QString& text, const QRect& geometry) {
-    auto* box = Place<QLineEdit>(parent, geometry);
+QLineEdit* PlaceBox(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+    auto* box = Place<QLineEdit>(parent, name, geometry);
     box->setMaxLength(std::numeric_limits<int>::max());  // no limit but memory's
     box->setText(text);
     box->setMouseTracking(true);
     AltTypingFilter::Install(*box);
     return box;
-}
-
-// The main window is the program's frame to a screen reader; as a plain widget it would be read
-// as a filler inside nothing.
-QAccessibleInterface* FrameAccessible(const QString& key, QObject* object) {
-    if (key != QLatin1String(SelectForm::staticMetaObject.className()) || !object->isWidgetType()) {
-        return nullptr;
-    }
-    auto* window = static_cast<QWidget*>(object);
-    return window->isWindow() ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
-}
-
-int TextFor(const std::vector<std::pair<const QObject*, int>>& table, const QObject* watched) {
-    for (const auto& [object, index] : table) {
-        if (object == watched) {
-            return index;
-        }
-    }
-    return NoHelp;
 }
 
 }  // namespace
@@ -142,7 +104,8 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
       browser_(services.volumes ? std::move(*services.volumes) : MountedVolumes(),
                WorkingDirectory(services), messageBox_, NaturalOrder::ForUser(),
                std::move(services.volumeReading)),
-      renameList_(*browser_.nameListModel(), *browser_.nameListSelection(), messageBox_) {
+      renameList_(*browser_.nameListModel(), *browser_.nameListSelection(), messageBox_),
+      footerHelp_(*this, [this](int row) { ImprimaRodape(row); }) {
     setWindowTitle(QStringLiteral("Korvan 1.33d"));
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -151,12 +114,11 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
     setFixedSize(ClientWidth, ClientHeight);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(ArialFont(8.25, false));
-    MarkFocusFromTheStart(*this);                  // the focus starts in the drive list
-    QAccessible::installFactory(FrameAccessible);  // once: Qt ignores a factory it holds
+    MarkFocusFromTheStart(*this);  // the focus starts in the drive list
 
     CreateControls();
     SetTabOrder();
-    DescribeControls();
+    NameForScreenReaders(*this);
     WireEvents();
     if (!services.volumes) {
         auto* monitor = new VolumeMonitor(this);
@@ -170,11 +132,7 @@ SelectForm::~SelectForm() {
     waitingForDrive_.reset();
     // The controls go first, while the lists they show and the handlers they call still exist.
     delete coupling_;
-    const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* control : controls) {
-        control->removeEventFilter(this);
-    }
-    qDeleteAll(controls);
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void SelectForm::CreateControls() {
@@ -183,44 +141,47 @@ void SelectForm::CreateControls() {
 
     // Created from back to front: the picture behind everything, the footer behind ABOUT.
     Image1_ = new BackgroundPicture(QStringLiteral(":/assets/background.svg"), this);
+    Image1_->setObjectName(QStringLiteral("Image1"));
     Image1_->setGeometry(Twips(0, 0, 9480, 6720));
 
     Rodape_ = new FooterLabel(FooterGeometry.height(), this);
+    Rodape_->setObjectName(QStringLiteral("Rodape"));
     Rodape_->setGeometry(FooterGeometry);
     Rodape_->setFont(ArialFont(8.25, true));
     Rodape_->setAutoFillBackground(true);
     Rodape_->setBackgroundRole(QPalette::Base);
     Rodape_->setForegroundRole(QPalette::Text);
 
-    RenFiles_ =
-        PlaceList(this, Twips(6960, 1320, 2295, 3960), QAbstractItemView::ExtendedSelection);
-    About_ = PlaceButton(this, QStringLiteral("&ABOUT THE PROGRAM"), ArialFont(12, false),
+    RenFiles_ = PlaceList(this, "RenFiles", Twips(6960, 1320, 2295, 3960),
+                          QAbstractItemView::ExtendedSelection);
+    About_ = PlaceButton(this, "About", QStringLiteral("&ABOUT THE PROGRAM"), ArialFont(12, false),
                          Twips(240, 6240, 9135, 375));
-    Dir1_ = PlaceList(this, Twips(360, 1440, 2775, 2055), QAbstractItemView::SingleSelection);
-    Cancelar_ =
-        PlaceButton(this, QStringLiteral("&QUIT"), buttonFont, Twips(3360, 5400, 2415, 375));
-    Renomear_ = PlaceButton(this, QStringLiteral("&RENAME"), ArialFont(12, true),
+    Dir1_ =
+        PlaceList(this, "Dir1", Twips(360, 1440, 2775, 2055), QAbstractItemView::SingleSelection);
+    Cancelar_ = PlaceButton(this, "Cancelar", QStringLiteral("&QUIT"), buttonFont,
+                            Twips(3360, 5400, 2415, 375));
+    Renomear_ = PlaceButton(this, "Renomear", QStringLiteral("&RENAME"), ArialFont(12, true),
                             Twips(3360, 4560, 2415, 735));
-    Desmarcar_ = PlaceButton(this, QStringLiteral("<< &UNSELECT <<"), boldButtonFont,
+    Desmarcar_ = PlaceButton(this, "Desmarcar", QStringLiteral("<< &UNSELECT <<"), boldButtonFont,
                              Twips(3360, 4080, 2415, 375));
     // The number column and the rename list must stay the same height, side by side: the
     // coupling (WireEvents) gives them one row height and no horizontal scroll bars.
     ListBox* numbers =
-        PlaceList(this, Twips(6000, 1320, 855, 3960), QAbstractItemView::SingleSelection);
+        PlaceList(this, "List1", Twips(6000, 1320, 855, 3960), QAbstractItemView::SingleSelection);
     numbers->setTextElideMode(Qt::ElideLeft);  // rows differ at the end of their numbers
     numbers->setFixedRowSizes(true);           // renumbered at every keystroke in two boxes
     List1_ = numbers;
-    Accept_ = PlaceButton(this, QStringLiteral(">> &SELECT >>"), boldButtonFont,
+    Accept_ = PlaceButton(this, "Accept", QStringLiteral(">> &SELECT >>"), boldButtonFont,
                           Twips(3360, 3720, 2415, 375));
-    NameList_ = PlaceList(this, Twips(360, 3480, 2775, 2010), QAbstractItemView::ExtendedSelection);
-    FiltSt_ = PlaceBox(this, QStringLiteral("*.*"), Twips(3960, 960, 1575, 285));
-    IncrementValue_ = PlaceBox(this, QStringLiteral("0001"), Twips(3720, 3240, 1815, 285));
-    StNumber_ = PlaceBox(this, QStringLiteral("0001"), Twips(3720, 2640, 1815, 285));
-    FinalPreffix_ = PlaceBox(this, QStringLiteral("UNTITLED"), Twips(3720, 2040, 1815, 285));
-    Drive1_ = Place<QComboBox>(this, Twips(360, 1080, 2775, 315));
-    // A wheel turned over the closed drive list would choose another drive and empty the rename
-    // list; it acts only once the user has put the focus there.
-    Drive1_->setFocusPolicy(Qt::StrongFocus);
+    NameList_ = PlaceList(this, "NameList", Twips(360, 3480, 2775, 2010),
+                          QAbstractItemView::ExtendedSelection);
+    FiltSt_ = PlaceBox(this, "FiltSt", QStringLiteral("*.*"), Twips(3960, 960, 1575, 285));
+    IncrementValue_ =
+        PlaceBox(this, "IncrementValue", QStringLiteral("0001"), Twips(3720, 3240, 1815, 285));
+    StNumber_ = PlaceBox(this, "StNumber", QStringLiteral("0001"), Twips(3720, 2640, 1815, 285));
+    FinalPreffix_ =
+        PlaceBox(this, "FinalPreffix", QStringLiteral("UNTITLED"), Twips(3720, 2040, 1815, 285));
+    Drive1_ = Place<QComboBox>(this, "Drive1", Twips(360, 1080, 2775, 315));
 
     Drive1_->setModel(browser_.drive1Model());
     Drive1_->setCurrentIndex(browser_.currentDrive());
@@ -243,65 +204,22 @@ void SelectForm::SetTabOrder() {
     }
 }
 
-void SelectForm::DescribeControls() {
-    // The headings and field names are painted into the picture; these say the same to a screen
-    // reader.
-    const auto describe = [](QWidget* control, const QString& name, int help) {
-        control->setAccessibleName(name);
-        if (help != NoHelp) {
-            control->setAccessibleDescription(QString::fromLatin1(HelpText(help)));
-        }
-    };
-    describe(Drive1_, QStringLiteral("source drive"), HelpDrive);
-    // A drop-down list is read by its label and its entry, never by its own name.
-    auto* driveCaption = new PaintedCaption(QStringLiteral("source drive"), Drive1_, this);
-    driveCaption->setGeometry(Drive1_->x(), Drive1_->y() - 16, Drive1_->width(), 16);
-    Drive1_->view()->setAccessibleName(QStringLiteral("drives"));  // its drop-down
-    describe(Dir1_, QStringLiteral("source directory"), HelpDirectory);
-    describe(NameList_, QStringLiteral("source files"), HelpFiles);
-    describe(FiltSt_, QStringLiteral("filter"), HelpFilter);
-    describe(FinalPreffix_, QStringLiteral("prefix"), HelpPrefix);
-    describe(StNumber_, QStringLiteral("starting number"), HelpStart);
-    describe(IncrementValue_, QStringLiteral("increment"), HelpIncrement);
-    describe(Accept_, QStringLiteral("select"), HelpSelect);
-    describe(Desmarcar_, QStringLiteral("unselect"), HelpUnselect);
-    describe(Renomear_, QStringLiteral("rename"), HelpRename);
-    describe(Cancelar_, QStringLiteral("quit"), HelpQuit);
-    describe(About_, QStringLiteral("about the program"), NoHelp);
-    describe(List1_, QStringLiteral("target numbers"), HelpNumbers);
-    describe(RenFiles_, QStringLiteral("target files"), HelpRenameList);
-    // The footer has no name of its own: it is read out as the text it shows, and announced
-    // when that changes.
-    Rodape_->setAccessibleDescription(QString::fromLatin1(HelpText(HelpFooter)));
-    describe(Image1_, QStringLiteral("KORVAN 1.33"), NoHelp);
-}
-
-void SelectForm::WatchForHelp(QWidget* control, QWidget* mouseArea, int focusText, int moveText) {
-    control->installEventFilter(this);
-    if (focusText != NoHelp) {
-        focusText_.emplace_back(control, focusText);
-    }
-    if (moveText != NoHelp) {
-        mouseArea->installEventFilter(this);
-        moveText_.emplace_back(mouseArea, moveText);
-    }
-}
-
 void SelectForm::WireEvents() {
-    WatchForHelp(Drive1_, Drive1_, HelpDrive, NoHelp);
-    WatchForHelp(Dir1_, Dir1_->viewport(), HelpDirectory, HelpDirectory);
-    WatchForHelp(NameList_, NameList_->viewport(), HelpFiles, HelpFiles);
-    WatchForHelp(Cancelar_, Cancelar_, HelpQuit, HelpQuit);
-    WatchForHelp(FiltSt_, FiltSt_, HelpFilter, HelpFilter);
-    WatchForHelp(FinalPreffix_, FinalPreffix_, HelpPrefix, HelpPrefix);
-    WatchForHelp(StNumber_, StNumber_, HelpStart, HelpStart);
-    WatchForHelp(IncrementValue_, IncrementValue_, HelpIncrement, HelpIncrement);
-    WatchForHelp(Accept_, Accept_, HelpSelect, HelpSelect);
-    WatchForHelp(Desmarcar_, Desmarcar_, HelpUnselect, HelpUnselect);
-    WatchForHelp(List1_, List1_->viewport(), NoHelp, HelpNumbers);
-    WatchForHelp(RenFiles_, RenFiles_->viewport(), HelpRenameList, HelpRenameList);
-    WatchForHelp(Renomear_, Renomear_, HelpRename, HelpRename);
-    Rodape_->installEventFilter(this);
+    using enum FooterHelp::Trigger;
+    footerHelp_.Explain(*Drive1_, HelpDrive, OnFocus);
+    footerHelp_.Explain(*Dir1_, HelpDirectory, OnFocus | OnMouseMove);
+    footerHelp_.Explain(*NameList_, HelpFiles, OnFocus | OnMouseMove);
+    footerHelp_.Explain(*Cancelar_, HelpQuit, OnFocus | OnMouseMove);
+    footerHelp_.Explain(*FiltSt_, HelpFilter, OnFocus | OnMouseMove);
+    footerHelp_.Explain(*FinalPreffix_, HelpPrefix, OnFocus | OnMouseMove);
+    footerHelp_.Explain(*StNumber_, HelpStart, OnFocus | OnMouseMove);
+    footerHelp_.Explain(*IncrementValue_, HelpIncrement, OnFocus | OnMouseMove);
+    footerHelp_.Explain(*Accept_, HelpSelect, OnFocus | OnMouseMove);
+    footerHelp_.Explain(*Desmarcar_, HelpUnselect, OnFocus | OnMouseMove);
+    footerHelp_.Explain(*List1_, HelpNumbers, OnMouseMove);
+    footerHelp_.Explain(*RenFiles_, HelpRenameList, OnFocus | OnMouseMove);
+    footerHelp_.Explain(*Renomear_, HelpRename, OnFocus | OnMouseMove);
+    footerHelp_.Explain(*Rodape_, HelpFooter, OnMouseDown);
 
     browser_.setFilterSource([this] { return FiltSt_->text(); });
     renameList_.setNumberTexts([this] { return StNumber_->text(); },
@@ -322,90 +240,34 @@ void SelectForm::WireEvents() {
             browser_.DriveChange(index);
         }
     });
-    // The views report a double-click of any button; only the left one acts.
-    const auto onLeftDoubleClick = [this](QListView* view, auto action) {
-        connect(view, &QListView::doubleClicked, this, [this, action](const QModelIndex& index) {
-            if (latestPress_.button == Qt::LeftButton) {
-                action(index);
-            }
-        });
-    };
-    onLeftDoubleClick(Dir1_, [this](const QModelIndex& index) {
+    // A wheel turned over the closed drive list would choose another drive and empty the rename
+    // list; it acts only once the user has put the focus there.
+    WheelOnlyWithFocus(*Drive1_);
+    OnTypedCharacter(*Dir1_, QLatin1Char(' '), [this] {
+        const QModelIndex highlighted = Dir1_->currentIndex();
+        const PointerShape wait(this, Qt::WaitCursor);
+        browser_.SpaceInDir1(highlighted.isValid() ? highlighted.row()
+                                                   : browser_.dir1Model()->currentRow());
+    });
+    OnLeftDoubleClick(*Dir1_, [this](const QModelIndex& index) {
         const PointerShape wait(this, Qt::WaitCursor);
         browser_.ActivateDirectory(index.row());
     });
-    onLeftDoubleClick(NameList_, [this](const QModelIndex&) { AddToRenlist(false); });
-    onLeftDoubleClick(RenFiles_, [this](const QModelIndex&) { EraseFromRenlist(false); });
+    OnLeftDoubleClick(*NameList_, [this](const QModelIndex&) { AddToRenlist(false); });
+    OnLeftDoubleClick(*RenFiles_, [this](const QModelIndex&) { EraseFromRenlist(false); });
+    OnClick(*FiltSt_, [this] { ReadDirectory(); });
+    // SELECT and UNSELECT act on the release of any button, and only on it.
+    OnMouseRelease(*Accept_, [this](Qt::KeyboardModifiers modifiers) {
+        AddToRenlist(modifiers.testFlag(Qt::ShiftModifier));
+    });
+    OnMouseRelease(*Desmarcar_, [this](Qt::KeyboardModifiers modifiers) {
+        EraseFromRenlist(modifiers.testFlag(Qt::ShiftModifier));
+    });
     coupling_ = new TopRowCoupling(List1_, RenFiles_, this);
 
     connect(Renomear_, &QPushButton::clicked, this, &SelectForm::renameRequested);
     connect(About_, &QPushButton::clicked, this, &SelectForm::aboutRequested);
     connect(Cancelar_, &QPushButton::clicked, this, &QWidget::close);
-}
-
-bool SelectForm::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::FocusIn: {
-            // Only a control that newly gets the focus explains itself, not one that keeps it
-            // while its window or its drop-down comes and goes.
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            const int text = TextFor(focusText_, watched);
-            if (text != NoHelp && reason != Qt::ActiveWindowFocusReason &&
-                reason != Qt::PopupFocusReason) {
-                ImprimaRodape(text);
-            }
-            break;
-        }
-        case QEvent::MouseMove: {
-            const int text = TextFor(moveText_, watched);
-            if (text != NoHelp && static_cast<QWidget*>(watched)->isEnabled()) {
-                ImprimaRodape(text);
-            }
-            break;
-        }
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonPress:
-            // Seen here before the control itself handles the press.
-            latestPress_ = {event->type() == QEvent::MouseButtonDblClick,
-                            static_cast<QMouseEvent*>(event)->button()};
-            if (event->type() == QEvent::MouseButtonPress && watched == Rodape_) {
-                ImprimaRodape(HelpFooter);
-            }
-            break;
-        case QEvent::MouseButtonRelease: {
-            // SELECT and UNSELECT act on the release of any button, and only on it.
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const bool shiftDown = mouse->modifiers().testFlag(Qt::ShiftModifier);
-            if (watched == Accept_) {
-                AddToRenlist(shiftDown);
-            } else if (watched == Desmarcar_) {
-                EraseFromRenlist(shiftDown);
-            } else if (watched == FiltSt_ && mouse->button() == Qt::LeftButton &&
-                       !latestPress_.doubleClick &&
-                       FiltSt_->rect().contains(mouse->position().toPoint())) {
-                // The release after a double-click ends no click of its own.
-                ReadDirectory();
-            }
-            break;
-        }
-        case QEvent::Wheel:
-            if (watched == Drive1_ && !Drive1_->hasFocus()) {
-                return true;
-            }
-            break;
-        case QEvent::KeyPress:
-            if (watched == Dir1_ && static_cast<QKeyEvent*>(event)->text() == QLatin1String(" ")) {
-                // The list still gets the key afterwards.
-                const QModelIndex highlighted = Dir1_->currentIndex();
-                const PointerShape wait(this, Qt::WaitCursor);
-                browser_.SpaceInDir1(highlighted.isValid() ? highlighted.row()
-                                                           : browser_.dir1Model()->currentRow());
-            }
-            break;
-        default:
-            break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void SelectForm::keyPressEvent(QKeyEvent* event) {
@@ -432,18 +294,6 @@ void SelectForm::PressEnter() {
         return;
     }
     Renomear_->click();
-}
-
-void SelectForm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        // The focus starts in the drive list; its text is there from the first moment, whether
-        // or not the window is active yet.
-        if (focusWidget() == Drive1_) {
-            ImprimaRodape(HelpDrive);
-        }
-    }
 }
 
 void SelectForm::paintEvent(QPaintEvent* /*event*/) {

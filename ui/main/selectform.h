@@ -6,7 +6,11 @@
 // together by TopRowCoupling), the three parameter boxes, the buttons, the help footer Rodape
 // (FooterLabel, texts from HelpText) and the painted background Image1 (BackgroundPicture), which
 // carries every heading and field name. SelectForm lays them out, routes each control event to
-// the operation that handles it and offers those operations under their own names. The engine
+// the operation that handles it and offers those operations under their own names. FooterHelp
+// puts a control's help text into the footer on the events WireEvents gives it; the names a screen
+// reader hears are NameForScreenReaders'; the control events that Qt has no signal for (a text
+// box's click, a button's mouse release, a left double-click, a typed Space) come from the filters
+// of controlevents.h. Each control has its name from the design as its object name. The engine
 // (engine/) composes the new names and renames; SelectForm hands it the rename list, the boxes
 // and NameList's directory. The extension dialog (ui/dialogs/) reaches the window only through
 // RenameHost; it is opened on renameRequested(), the About window on aboutRequested(). The file
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "filesystem.h"
+#include "footerhelp.h"
 #include "messagebox.h"
 #include "renamehost.h"
 #include "renamelist.h"
@@ -111,17 +116,13 @@ class SelectForm : public QWidget, public RenameHost {
     void aboutRequested();
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
     void CreateControls();
     void SetTabOrder();
-    void DescribeControls();
     void WireEvents();
-    void WatchForHelp(QWidget* control, QWidget* mouseArea, int focusText, int moveText);
     void PressEnter();
     void ShowCurrentDirectory();
     void ShowWaitingForDrive(bool waiting);
@@ -132,6 +133,7 @@ class SelectForm : public QWidget, public RenameHost {
     MessageBox& messageBox_;
     SourceBrowser browser_;
     RenameList renameList_;
+    FooterHelp footerHelp_;
 
     // Children of the window, in stacking order: the picture at the back, the footer behind
     // ABOUT.
@@ -154,18 +156,6 @@ class SelectForm : public QWidget, public RenameHost {
     TopRowCoupling* coupling_ = nullptr;
     // The hourglass while a drive change waits for its volume.
     std::unique_ptr<PointerShape> waitingForDrive_;
-
-    // Footer text for each watched object: the control for focus, its mouse area for moves.
-    std::vector<std::pair<const QObject*, int>> focusText_;
-    std::vector<std::pair<const QObject*, int>> moveText_;
-    bool shownOnce_ = false;
-    // The latest mouse press in a watched control; the second press of a double-click comes
-    // as an event of its own.
-    struct Press {
-        bool doubleClick = false;
-        Qt::MouseButton button = Qt::LeftButton;
-    };
-    Press latestPress_;
 };
 
 }  // namespace korvan
