@@ -2,7 +2,9 @@
 // once, under its old name or its new one, with its own content. The points come from a seed that
 // each run prints; KORVAN_KILLED_SEED=N takes seed N instead, to replay a failure.
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -85,15 +87,41 @@ class TellingProgress : public RenameProgress {
     std::atomic<std::size_t>& done_;
 };
 
-// Runs the job in a child process; returns its process id. `flagRefused`: renameat2 refuses
-// RENAME_NOREPLACE there, so every file goes through link and unlink.
-pid_t StartRun(const RenameJob& job, std::atomic<std::size_t>& done, bool flagRefused) {
+// How the volume lets the adapter rename.
+enum class Volume {
+    NoReplace,     // renameat2 with RENAME_NOREPLACE
+    FlagRefused,   // renameat2 refuses the flag: every file goes through link and unlink
+    NoFlagNoLinks  // neither the flag nor links: a plain rename into a name claimed first
+};
+
+// Refuses RENAME_NOREPLACE with EINVAL and links with EPERM, as exfat-fuse and fusefat do.
+class NoFlagNoLinksCalls : public test::FaultySystemCalls {
+  public:
+    int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+                  unsigned int flags) override {
+        if ((flags & RENAME_NOREPLACE) != 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        return FaultySystemCalls::renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+    }
+    int linkat(int, const char*, int, const char*, int) override {
+        errno = EPERM;
+        return -1;
+    }
+};
+
+// Runs the job in a child process; returns its process id.
+pid_t StartRun(const RenameJob& job, std::atomic<std::size_t>& done, Volume volume) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        test::FaultySystemCalls calls;
-        if (flagRefused) {
-            calls.FailOn(test::FaultySystemCalls::Call::Renameat2, 0, EINVAL);
-        }
+        test::FaultySystemCalls flagRefused;
+        flagRefused.FailOn(test::FaultySystemCalls::Call::Renameat2, 0, EINVAL);
+        NoFlagNoLinksCalls noLinks;
+        SystemCalls& calls = volume == Volume::NoReplace ? RealSystemCalls()
+                             : volume == Volume::FlagRefused
+                                 ? static_cast<SystemCalls&>(flagRefused)
+                                 : noLinks;
         PosixFileSystem fs(calls);
         test::RecordingMessageBox box;
         TellingProgress progress(done);
@@ -135,23 +163,25 @@ class KilledRun : public testing::Test {
         }
     }
 
-    std::size_t AnyCount() {
-        return std::uniform_int_distribution<std::size_t>(1, Count - 1)(random_);
+    std::size_t AnyCount(std::size_t below = Count) {
+        return std::uniform_int_distribution<std::size_t>(1, below - 1)(random_);
     }
     int AnyDelay() { return std::uniform_int_distribution<int>(0, 20000)(random_); }
 
     // Starts a run, kills it at `point` and checks what is left: files 0 .. r - 1 carry their
     // new names and the others their old ones, for some r, each with its own content. With link
     // and unlink, the file being renamed may also be left under both names, one file all the
-    // same. Puts the old names back for the next kill.
-    void KillAndCheck(const KillPoint& point, bool flagRefused) {
+    // same; with a plain rename into a claimed name, the file being renamed may be left under its
+    // old name beside the empty file that claimed its new one. Puts the old names back for the
+    // next kill.
+    void KillAndCheck(const KillPoint& point, Volume volume) {
         SCOPED_TRACE(testing::Message() << "seed " << seed_ << ", kill after " << point.afterCount
                                         << " files, " << point.afterDelay << " us");
         SharedCounter counter;
         ASSERT_TRUE(counter.valid());
         const RenameJob job{dir_.path(), entries_, "N", "00001", "1", "*"};
 
-        const pid_t child = StartRun(job, counter.done(), flagRefused);
+        const pid_t child = StartRun(job, counter.done(), volume);
         ASSERT_GT(child, 0);
         if (point.afterDelay >= 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(point.afterDelay));
@@ -174,6 +204,7 @@ class KilledRun : public testing::Test {
         ASSERT_FALSE(listing.error);
         std::vector<bool> old(Count, false);
         std::vector<bool> renamed(Count, false);
+        std::vector<std::size_t> claimed;  // new names that hold the empty claim
         for (const DirectoryEntry& entry : listing.entries) {
             unsigned number = 0;
             char tail = 0;
@@ -188,7 +219,12 @@ class KilledRun : public testing::Test {
                 renamed[i] = true;
             }
             ASSERT_LT(i, Count) << "a name that is neither old nor new: " << entry.name;
-            EXPECT_EQ(dir_.Read(entry.name), Content(i)) << entry.name;
+            const std::string content = dir_.Read(entry.name);
+            if (renamed[i] && content.empty() && volume == Volume::NoFlagNoLinks) {
+                claimed.push_back(i);
+            } else {
+                EXPECT_EQ(content, Content(i)) << entry.name;
+            }
         }
         const auto r = static_cast<std::size_t>(std::count(renamed.begin(), renamed.end(), true));
         std::size_t doubled = 0;
@@ -197,14 +233,22 @@ class KilledRun : public testing::Test {
             EXPECT_EQ(renamed[i], i < r) << "renamed out of order: " << Source(i);
             if (old[i] && renamed[i]) {
                 ++doubled;
+                EXPECT_EQ(i + 1, r) << "not the file being renamed: " << Source(i);
+                if (volume == Volume::NoFlagNoLinks) {
+                    EXPECT_EQ(claimed, std::vector<std::size_t>{i}) << "a copy of " << Source(i);
+                    continue;
+                }
                 struct stat a {};
                 struct stat b {};
                 ASSERT_EQ(::lstat((dir_ / Source(i)).c_str(), &a), 0);
                 ASSERT_EQ(::lstat((dir_ / Target(i)).c_str(), &b), 0);
                 EXPECT_EQ(a.st_ino, b.st_ino) << "two copies of " << Source(i);
+            } else if (renamed[i]) {
+                EXPECT_EQ(std::count(claimed.begin(), claimed.end(), i), 0)
+                    << "lost to an empty file: " << Source(i);
             }
         }
-        EXPECT_LE(doubled, flagRefused ? 1u : 0u);
+        EXPECT_LE(doubled, volume == Volume::NoReplace ? 0u : 1u);
         doubled_ += doubled;
         EXPECT_GE(r, point.afterCount);
 
@@ -234,14 +278,23 @@ TEST_F(KilledRun, EveryFileSurvivesOnceUnderItsOldOrNewName) {
     const KillPoint points[] = {
         {0, 0}, {AnyCount(), -1}, {AnyCount(), -1}, {AnyCount(), -1}, {0, AnyDelay()}};
     for (const KillPoint& point : points) {
-        KillAndCheck(point, false);
+        KillAndCheck(point, Volume::NoReplace);
     }
 }
 
 TEST_F(KilledRun, LinkFallbackLeavesAtMostTheCurrentFileUnderBothNames) {
     const KillPoint points[] = {{AnyCount(), -1}, {AnyCount(), -1}, {0, AnyDelay()}};
     for (const KillPoint& point : points) {
-        KillAndCheck(point, true);
+        KillAndCheck(point, Volume::FlagRefused);
+    }
+}
+
+// Each file costs several calls here: the kills come in the first tenth of the run.
+TEST_F(KilledRun, PlainRenameIntoAClaimLeavesAtMostTheEmptyClaimBesideTheCurrentFile) {
+    const KillPoint points[] = {
+        {AnyCount(Count / 10), -1}, {AnyCount(Count / 10), -1}, {0, AnyDelay()}};
+    for (const KillPoint& point : points) {
+        KillAndCheck(point, Volume::NoFlagNoLinks);
     }
 }
 
