@@ -89,24 +89,6 @@ class SelectForm : public QWidget, public RenameHost {
     QString incrementText() const override;
     MessageBox& messageBox() override { return messageBox_; }
 
-    // The controls, for the dialogs and the tests.
-    QComboBox* drive1() const { return Drive1_; }
-    QListView* dir1() const { return Dir1_; }
-    QListView* nameList() const { return NameList_; }
-    QLineEdit* filtSt() const { return FiltSt_; }
-    QLineEdit* finalPreffix() const { return FinalPreffix_; }
-    QLineEdit* stNumber() const { return StNumber_; }
-    QLineEdit* incrementValue() const { return IncrementValue_; }
-    QPushButton* accept() const { return Accept_; }
-    QPushButton* desmarcar() const { return Desmarcar_; }
-    QPushButton* renomear() const { return Renomear_; }
-    QPushButton* cancelar() const { return Cancelar_; }
-    QPushButton* about() const { return About_; }
-    QListView* list1() const { return List1_; }
-    QListView* renFiles() const { return RenFiles_; }
-    FooterLabel* rodape() const { return Rodape_; }
-    BackgroundPicture* image1() const { return Image1_; }
-
     SourceBrowser& browser() { return browser_; }
 
   signals:

@@ -16,6 +16,8 @@
 namespace korvan {
 namespace {
 
+using test::Button;
+
 TEST(AboutWindowTest, OpensCentredWithItsPanelTitleAndOkButton) {
     auto* about = new AboutWindow;
     about->Open();
@@ -96,12 +98,12 @@ TEST_F(AboutFromTheMainWindowTest, AboutAgainReusesTheWindowAndNothingOutlivesTh
     Select({"b.txt"});
     const Lists before = ListsNow();
 
-    QTest::mouseClick(form_->about(), Qt::LeftButton);
+    QTest::mouseClick(Button(form_, "About"), Qt::LeftButton);
     QPointer<AboutWindow> about = opener_->aboutWindow();
     ASSERT_NE(about, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
     about->move(0, 0);
-    QTest::mouseClick(form_->about(), Qt::LeftButton);
+    QTest::mouseClick(Button(form_, "About"), Qt::LeftButton);
 
     EXPECT_EQ(opener_->aboutWindow(), about.data());
     EXPECT_EQ(about->frameGeometry(), test::CentredOnScreen(AboutWindow::OuterSize));
@@ -113,7 +115,7 @@ TEST_F(AboutFromTheMainWindowTest, AboutAgainReusesTheWindowAndNothingOutlivesTh
     EXPECT_EQ(ListsNow(), before);
 
     // QUIT: no window of the program is left, hidden or not, so the program ends.
-    QTest::mouseClick(form_->cancelar(), Qt::LeftButton);
+    QTest::mouseClick(Button(form_, "Cancelar"), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::topLevelWidgets().isEmpty(); }));
 }
 

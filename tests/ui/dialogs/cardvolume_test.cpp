@@ -20,6 +20,9 @@
 namespace korvan {
 namespace {
 
+using test::LineEdit;
+using test::ListView;
+
 // Name on the card -> content.
 using Census = std::map<std::string, std::string>;
 
@@ -35,7 +38,7 @@ class CardVolumeTest : public test::WindowsTest,
     // Opens the directory `name` of the directory list with a double-click as a user makes it:
     // a click, then the second press.
     void OpenInDir1(const QString& name) {
-        QListView* list = form_->dir1();
+        QListView* list = ListView(form_, "Dir1");
         for (int row = 0; row < list->model()->rowCount(); ++row) {
             const QModelIndex index = list->model()->index(row, 0);
             if (index.data().toString().trimmed() == name) {
@@ -68,7 +71,7 @@ class CardVolumeTest : public test::WindowsTest,
         ASSERT_NO_FATAL_FAILURE(Start({}));
         ASSERT_NO_FATAL_FAILURE(OpenInDir1(QStringLiteral("card")));
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return test::Rows(form_->nameList()).size() == std::ssize(files); }));
+            [&] { return test::Rows(ListView(form_, "NameList")).size() == std::ssize(files); }));
     }
 
     Census CardNow() const {
@@ -89,10 +92,10 @@ TEST_P(CardVolumeTest, CaseOnlyJob) {
     if (IsSkipped()) {  // no such driver here
         return;
     }
-    EXPECT_EQ(test::Rows(form_->nameList()), QStringList({"photo1.jpg", "photo2.jpg"}));
+    EXPECT_EQ(test::Rows(ListView(form_, "NameList")), QStringList({"photo1.jpg", "photo2.jpg"}));
     Select({"photo1.jpg", "photo2.jpg"});
-    test::Type(form_->finalPreffix(), "PHOTO");
-    test::Type(form_->stNumber(), "1");
+    test::Type(LineEdit(form_, "FinalPreffix"), "PHOTO");
+    test::Type(LineEdit(form_, "StNumber"), "1");
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(test::Button(dialog, "Command1"), Qt::LeftButton);
@@ -113,8 +116,8 @@ TEST_P(CardVolumeTest, ColonInThePrefix) {
         return;
     }
     Select({"x1.txt", "x2.txt"});
-    test::Type(form_->finalPreffix(), "a:b");
-    test::Type(form_->stNumber(), "0001");
+    test::Type(LineEdit(form_, "FinalPreffix"), "a:b");
+    test::Type(LineEdit(form_, "StNumber"), "0001");
     const Lists before = ListsNow();
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);

@@ -164,8 +164,8 @@ class ExtensionRuleTest : public ExtensionTest, public testing::WithParamInterfa
 TEST_P(ExtensionRuleTest, EnterRenamesAndTheFileListShowsTheNewNames) {
     Start({"a.txt", "b.tar.gz", "c"});
     WatchPointer();
-    QTest::mouseClick(form_->accept(), Qt::LeftButton, Qt::ShiftModifier);  // every file
-    ASSERT_EQ(Rows(form_->renFiles()).size(), 3);
+    QTest::mouseClick(Button(form_, "Accept"), Qt::LeftButton, Qt::ShiftModifier);  // every file
+    ASSERT_EQ(Rows(ListView(form_, "RenFiles")).size(), 3);
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
 
@@ -211,8 +211,8 @@ TEST_P(IncrementTest, ANegativeIncrementBelowZeroIsRefusedAnyOtherRuns) {
     Start(ThreeFiles);
     Select(ThreeFiles);
     // Typed after the selection, so that only Proceed can warn.
-    Type(form_->stNumber(), GetParam().start);
-    Type(form_->incrementValue(), GetParam().increment);
+    Type(LineEdit(form_, "StNumber"), GetParam().start);
+    Type(LineEdit(form_, "IncrementValue"), GetParam().increment);
     ASSERT_TRUE(box_.shown.empty());
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
@@ -222,7 +222,7 @@ TEST_P(IncrementTest, ANegativeIncrementBelowZeroIsRefusedAnyOtherRuns) {
     EXPECT_TRUE(Unloaded(dialog));
     // Either way the directory is read again and the rename list is empty.
     EXPECT_TRUE(RenameOK);
-    EXPECT_TRUE(Rows(form_->renFiles()).isEmpty());
+    EXPECT_TRUE(Rows(ListView(form_, "RenFiles")).isEmpty());
     if (GetParam().renamed.isEmpty()) {
         ASSERT_EQ(box_.shown.size(), 1u);
         EXPECT_EQ(box_.shown[0].title, IncrementErrorTitle);
@@ -232,7 +232,7 @@ TEST_P(IncrementTest, ANegativeIncrementBelowZeroIsRefusedAnyOtherRuns) {
         QStringList renamed = GetParam().renamed;
         renamed.sort();
         EXPECT_EQ(FilesOnDisk(), renamed);
-        EXPECT_EQ(Rows(form_->nameList()), renamed);
+        EXPECT_EQ(Rows(ListView(form_, "NameList")), renamed);
     }
 }
 
@@ -262,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExtensionTest, ADuplicateTargetStopsTheRunAndLeavesTheListsAsTheyWere) {
     Start({"A0001.TXT", "A0002.TXT"});
     Select({"A0001.TXT", "A0002.TXT"});
-    Type(form_->finalPreffix(), "A");
-    Type(form_->stNumber(), "0002");
+    Type(LineEdit(form_, "FinalPreffix"), "A");
+    Type(LineEdit(form_, "StNumber"), "0002");
     const Lists before = ListsNow();
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
@@ -283,7 +283,7 @@ TEST_F(ExtensionTest, ADuplicateTargetStopsTheRunAndLeavesTheListsAsTheyWere) {
 
     // Another start number and RENAME again: the same selection goes through, and the lists
     // show the outcome as after any good run.
-    Type(form_->stNumber(), "0003");
+    Type(LineEdit(form_, "StNumber"), "0003");
     QPointer<Extension> again = PressRename();
     ASSERT_NE(again, nullptr);
     QTest::mouseClick(Button(again, "Command1"), Qt::LeftButton);
@@ -335,9 +335,10 @@ TEST_F(ExtensionTest, ASourceDeletedBeforeProceedIsReportedOnceAndTheProgramGoes
     // The file before it has its new name; it and the one after are untouched. The rename list
     // keeps its three files, the first under its new name.
     EXPECT_EQ(FilesOnDisk(), QStringList({"UNTITLED0001.txt", "c.png"}));
-    EXPECT_EQ(Sorted(Rows(form_->nameList())), FilesOnDisk());
-    EXPECT_EQ(Rows(form_->renFiles()), QStringList({"UNTITLED0001.txt", "b.doc", "c.png"}));
-    EXPECT_EQ(Rows(form_->list1()), before.list1);
+    EXPECT_EQ(Sorted(Rows(ListView(form_, "NameList"))), FilesOnDisk());
+    EXPECT_EQ(Rows(ListView(form_, "RenFiles")),
+              QStringList({"UNTITLED0001.txt", "b.doc", "c.png"}));
+    EXPECT_EQ(Rows(ListView(form_, "List1")), before.list1);
     EXPECT_TRUE(PointerRestored(form_));
     EXPECT_TRUE(Unloaded(dialog));
 
@@ -392,9 +393,9 @@ TEST_F(ExtensionTest, TheReportSaysWhenTheFileWasLeftUnderTwoNames) {
     EXPECT_FALSE(RenameOK);
     EXPECT_EQ(FilesOnDisk(), QStringList({"UNTITLED0001.txt", "a.txt"}));
     // Nothing renamed, but a name added: the file list shows it, the rename list keeps a.txt.
-    EXPECT_EQ(Sorted(Rows(form_->nameList())), FilesOnDisk());
-    EXPECT_EQ(Rows(form_->renFiles()), QStringList({"a.txt"}));
-    EXPECT_EQ(Rows(form_->list1()), QStringList({" 1"}));
+    EXPECT_EQ(Sorted(Rows(ListView(form_, "NameList"))), FilesOnDisk());
+    EXPECT_EQ(Rows(ListView(form_, "RenFiles")), QStringList({"a.txt"}));
+    EXPECT_EQ(Rows(ListView(form_, "List1")), QStringList({" 1"}));
     EXPECT_TRUE(Unloaded(dialog));
 }
 
@@ -408,8 +409,8 @@ TEST_F(ExtensionTest, AFailurePartWayKeepsTheSelectionUnderTheNamesItsFilesHaveN
         files << QStringLiteral("photo_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
     }
     Start(files);
-    QTest::mouseClick(form_->accept(), Qt::LeftButton, Qt::ShiftModifier);
-    const QStringList numbers = Rows(form_->list1());
+    QTest::mouseClick(Button(form_, "Accept"), Qt::LeftButton, Qt::ShiftModifier);
+    const QStringList numbers = Rows(ListView(form_, "List1"));
     ASSERT_EQ(numbers.size(), Count);
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
@@ -426,15 +427,15 @@ TEST_F(ExtensionTest, AFailurePartWayKeepsTheSelectionUnderTheNamesItsFilesHaveN
         now[i] = QStringLiteral("UNTITLED%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
     }
     EXPECT_EQ(FilesOnDisk(), Sorted(now));
-    EXPECT_EQ(Sorted(Rows(form_->nameList())), FilesOnDisk());
-    EXPECT_EQ(Rows(form_->renFiles()), now);
-    EXPECT_EQ(Rows(form_->list1()), numbers);
-    EXPECT_TRUE(form_->renomear()->isEnabled());
+    EXPECT_EQ(Sorted(Rows(ListView(form_, "NameList"))), FilesOnDisk());
+    EXPECT_EQ(Rows(ListView(form_, "RenFiles")), now);
+    EXPECT_EQ(Rows(ListView(form_, "List1")), numbers);
+    EXPECT_TRUE(Button(form_, "Renomear")->isEnabled());
 
     // Another start number and RENAME again: every file of the selection gets its name.
     fs_.calls.Heal(FaultySystemCalls::Call::Renameat2);
     box_.shown.clear();
-    Type(form_->stNumber(), "2001");
+    Type(LineEdit(form_, "StNumber"), "2001");
     QPointer<Extension> again = PressRename();
     ASSERT_NE(again, nullptr);
     QTest::mouseClick(Button(again, "Command1"), Qt::LeftButton);
@@ -446,7 +447,7 @@ TEST_F(ExtensionTest, AFailurePartWayKeepsTheSelectionUnderTheNamesItsFilesHaveN
         renamed << QStringLiteral("UNTITLED%1.jpg").arg(2001 + i);
     }
     EXPECT_EQ(FilesOnDisk(), renamed);
-    EXPECT_TRUE(Rows(form_->renFiles()).isEmpty());
+    EXPECT_TRUE(Rows(ListView(form_, "RenFiles")).isEmpty());
     EXPECT_TRUE(Unloaded(again));
 }
 
@@ -455,15 +456,16 @@ TEST_F(ExtensionTest, ARenameListEmptiedWhileTheDialogIsOpenRenamesNothingAndRer
     Select(ThreeFiles);
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(form_->desmarcar(), Qt::LeftButton, Qt::ShiftModifier);  // every entry
-    ASSERT_TRUE(Rows(form_->renFiles()).isEmpty());
+    QTest::mouseClick(Button(form_, "Desmarcar"), Qt::LeftButton,
+                      Qt::ShiftModifier);  // every entry
+    ASSERT_TRUE(Rows(ListView(form_, "RenFiles")).isEmpty());
     ASSERT_TRUE(MakeFile("new.txt"));
 
     QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
 
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_EQ(FilesOnDisk(), QStringList({"a.txt", "b.doc", "c.png", "new.txt"}));
-    EXPECT_EQ(Rows(form_->nameList()), FilesOnDisk());  // read again
+    EXPECT_EQ(Rows(ListView(form_, "NameList")), FilesOnDisk());  // read again
     EXPECT_TRUE(Unloaded(dialog));
 }
 
@@ -581,7 +583,7 @@ TEST_P(ClosedMainWindowTest, TheDialogStaysAndItsButtonsOnlyCloseIt) {
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
 
-    QTest::mouseClick(form_->cancelar(), Qt::LeftButton);  // QUIT
+    QTest::mouseClick(Button(form_, "Cancelar"), Qt::LeftButton);  // QUIT
     if (GetParam().deleted) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return formAlive_.isNull(); }));
     }
@@ -612,7 +614,7 @@ class LongRunTest : public ExtensionTest {
         }
         fs_.beforeRename = [](const std::string&) { std::this_thread::sleep_for(2ms); };
         Start(files_, 1ms);
-        QTest::mouseClick(form_->accept(), Qt::LeftButton, Qt::ShiftModifier);
+        QTest::mouseClick(Button(form_, "Accept"), Qt::LeftButton, Qt::ShiftModifier);
     }
 
     // Calls `onSight` with the progress window each time the run lets events in.
@@ -678,11 +680,11 @@ TEST_P(StopTest, StopEndsTheRunAfterTheCurrentFileAsASeenFailure) {
     EXPECT_EQ(FilesOnDisk(), expected);
     EXPECT_FALSE(RenameOK);
     // The lists follow the renamed file; the others keep their rows and numbers.
-    EXPECT_EQ(Sorted(Rows(form_->nameList())), expected);
+    EXPECT_EQ(Sorted(Rows(ListView(form_, "NameList"))), expected);
     QStringList entries = files_;
     entries[0] = QStringLiteral("UNTITLED0001.txt");
-    EXPECT_EQ(Rows(form_->renFiles()), entries);
-    EXPECT_EQ(Rows(form_->list1()), before.list1);
+    EXPECT_EQ(Rows(ListView(form_, "RenFiles")), entries);
+    EXPECT_EQ(Rows(ListView(form_, "List1")), before.list1);
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_TRUE(PointerRestored(form_));
     EXPECT_TRUE(Unloaded(dialog));
@@ -729,8 +731,8 @@ TEST_F(LongRunTest, TheDialogStaysOpenWhileTheRunReadsIt) {
     ASSERT_TRUE(seen_);
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(RenameOK);
-    EXPECT_EQ(Rows(form_->nameList()).size(), FileCount);
-    EXPECT_EQ(Rows(form_->nameList()).front(), QStringLiteral("UNTITLED0001.txt"));
+    EXPECT_EQ(Rows(ListView(form_, "NameList")).size(), FileCount);
+    EXPECT_EQ(Rows(ListView(form_, "NameList")).front(), QStringLiteral("UNTITLED0001.txt"));
     EXPECT_TRUE(Unloaded(dialog));
 }
 
@@ -768,10 +770,10 @@ TEST_F(LongRunTest, AFullRunWithTheProgressWindowEndsLikeAnyOther) {
     EXPECT_TRUE(seen_);
     EXPECT_TRUE(modalNow_);
     EXPECT_TRUE(RenameOK);
-    EXPECT_EQ(Rows(form_->nameList()),
+    EXPECT_EQ(Rows(ListView(form_, "NameList")),
               QStringList({"UNTITLED0001.txt", "UNTITLED0002.txt", "UNTITLED0003.txt",
                            "UNTITLED0004.txt", "UNTITLED0005.txt"}));
-    EXPECT_TRUE(Rows(form_->renFiles()).isEmpty());
+    EXPECT_TRUE(Rows(ListView(form_, "RenFiles")).isEmpty());
     EXPECT_TRUE(Unloaded(dialog));
 }
 

@@ -17,7 +17,7 @@ namespace {
 class MinimisedTest : public WindowsTest {
   protected:
     QWidget* PressAbout() {
-        QTest::mouseClick(form_->about(), Qt::LeftButton);
+        QTest::mouseClick(Button(form_, "About"), Qt::LeftButton);
         return opener_->aboutWindow();
     }
 
@@ -80,7 +80,7 @@ TEST_F(MinimisedTest, ClosingTheMainWindowBringsThemBackAndTheProgramEndsWithThe
     Minimise(dialog);
     Minimise(about);
 
-    QTest::mouseClick(form_->cancelar(), Qt::LeftButton);  // QUIT
+    QTest::mouseClick(Button(form_, "Cancelar"), Qt::LeftButton);  // QUIT
     ASSERT_TRUE(QTest::qWaitFor([&] { return formAlive_.isNull(); }));
 
     for (QWidget* window : {dialog.data(), about.data()}) {

@@ -101,7 +101,7 @@ TEST_F(StartupTest, ItsTimerLeavesTheCentredMainWindowAsTheOnlyWindow) {
     EXPECT_EQ(VisibleWindows(), std::vector<QWidget*>{made});
     EXPECT_EQ(made->frameGeometry(), CentredOnScreen(made->frameGeometry().size()));
     // The dialogs are wired on it.
-    QTest::mouseClick(made->about(), Qt::LeftButton);
+    QTest::mouseClick(Button(made, "About"), Qt::LeftButton);
     EXPECT_EQ(VisibleWindows().size(), 2u);
     EXPECT_NE(made->findChild<DialogOpener*>(), nullptr);
 }

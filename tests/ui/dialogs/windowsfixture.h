@@ -29,6 +29,7 @@
 #include "extension.h"
 #include "faultysystemcalls.h"
 #include "filesystem.h"
+#include "findcontrol.h"
 #include "namelistmodel.h"
 #include "posixfilesystem.h"
 #include "recordingmessagebox.h"
@@ -118,10 +119,6 @@ inline QLineEdit* RuleBox(QWidget* dialog) {
     return dialog->findChild<QLineEdit*>(QStringLiteral("ChangeString"));
 }
 
-inline QPushButton* Button(QWidget* window, const char* name) {
-    return window->findChild<QPushButton*>(QLatin1String(name));
-}
-
 // Deletes what the last test left open and lets deferred deletions happen.
 inline void CloseEverything() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -171,7 +168,7 @@ class WindowsTest : public testing::Test {
 
     // Selects these rows of the file list and releases SELECT over them.
     void Select(const QStringList& names) {
-        QListView* list = form_->nameList();
+        QListView* list = ListView(form_, "NameList");
         list->selectionModel()->clearSelection();
         for (int row = 0; row < list->model()->rowCount(); ++row) {
             const QModelIndex index = list->model()->index(row, 0);
@@ -180,12 +177,12 @@ class WindowsTest : public testing::Test {
                 list->selectionModel()->select(index, QItemSelectionModel::Select);
             }
         }
-        QTest::mouseClick(form_->accept(), Qt::LeftButton);
+        QTest::mouseClick(Button(form_, "Accept"), Qt::LeftButton);
     }
 
     // Clicks RENAME; the dialog it opened or brought to the front.
     Extension* PressRename() {
-        QTest::mouseClick(form_->renomear(), Qt::LeftButton);
+        QTest::mouseClick(Button(form_, "Renomear"), Qt::LeftButton);
         return opener_->extension();
     }
 
@@ -205,7 +202,8 @@ class WindowsTest : public testing::Test {
         }
     };
     Lists ListsNow() const {
-        return {Rows(form_->nameList()), Rows(form_->renFiles()), Rows(form_->list1())};
+        return {Rows(ListView(form_, "NameList")), Rows(ListView(form_, "RenFiles")),
+                Rows(ListView(form_, "List1"))};
     }
 
     TempDir dir_;

@@ -19,6 +19,7 @@
 
 #include "confinedfilesystem.h"
 #include "diskerror.h"
+#include "findcontrol.h"
 #include "posixfilesystem.h"
 #include "privatemounts.h"
 #include "recordingmessagebox.h"
@@ -29,6 +30,9 @@
 
 namespace korvan {
 namespace {
+
+using test::ComboBox;
+using test::ListView;
 
 using test::RecordingMessageBox;
 
@@ -84,7 +88,7 @@ class LiveMountsTest : public testing::Test {
         return root_ + "/" + name;
     }
 
-    QStringList Drives() const { return Rows(form_->drive1()->model()); }
+    QStringList Drives() const { return Rows(ComboBox(form_, "Drive1")->model()); }
     bool Lists(const std::string& mountPoint) const {
         return Drives().contains(QString::fromStdString(mountPoint));
     }
@@ -92,7 +96,7 @@ class LiveMountsTest : public testing::Test {
     // Chooses `mountPoint` in the opened drive list, as a user does: the volumes between are
     // passed over, not chosen.
     void ChooseDrive(const std::string& mountPoint) {
-        QComboBox* drive = form_->drive1();
+        QComboBox* drive = ComboBox(form_, "Drive1");
         drive->setFocus(Qt::TabFocusReason);
         const int index = static_cast<int>(Drives().indexOf(QString::fromStdString(mountPoint)));
         ASSERT_GE(index, 0);
@@ -127,22 +131,23 @@ TEST_F(LiveMountsTest, StickPluggedInAndPulledOutWhileTheWindowIsOpen) {
     Touch("stick/photo1.jpg");
     Touch("stick/photo2.jpg");
     ASSERT_EQ(test::Unmount(root_ + "/stick"), "");
-    const QString rootDrive = form_->drive1()->currentText();
+    const QString rootDrive = ComboBox(form_, "Drive1")->currentText();
     form_->AddToRenlist(true);
-    ASSERT_EQ(form_->renFiles()->model()->rowCount(), 2);
+    ASSERT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 2);
 
     // Plugged in: listed without touching what the window shows.
     ASSERT_EQ(test::MountImage(image, "ext4", root_ + "/stick"), "");
     ASSERT_TRUE(WaitUntil([&] { return Lists(root_ + "/stick"); }))
         << Drives().join(' ').toStdString();
-    EXPECT_EQ(form_->drive1()->currentText(), rootDrive);
-    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 2);
+    EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), rootDrive);
+    EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 2);
 
     ASSERT_NO_FATAL_FAILURE(ChooseDrive(root_ + "/stick"));
     EXPECT_EQ(form_->browser().directoryPath(), root_ + "/stick");
-    EXPECT_EQ(Rows(form_->nameList()->model()), (QStringList{"photo1.jpg", "photo2.jpg"}));
+    EXPECT_EQ(Rows(ListView(form_, "NameList")->model()),
+              (QStringList{"photo1.jpg", "photo2.jpg"}));
     form_->AddToRenlist(true);
-    ASSERT_EQ(form_->renFiles()->model()->rowCount(), 2);
+    ASSERT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 2);
 
     // Pulled out: said once, and the window goes back to where the user came from. A volume
     // mounted after it comes silently; by the time the window lists it, it has taken up every
@@ -155,11 +160,12 @@ TEST_F(LiveMountsTest, StickPluggedInAndPulledOutWhileTheWindowIsOpen) {
     EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
     EXPECT_EQ(box_.shown[0].text, "Insert a disk in the drive and close the door.");
     EXPECT_FALSE(Lists(root_ + "/stick"));
-    EXPECT_EQ(form_->drive1()->currentText(), rootDrive);
+    EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), rootDrive);
     EXPECT_EQ(form_->browser().dir1Path(), root_ + "/work");
-    EXPECT_EQ(Rows(form_->nameList()->model()), (QStringList{"a.txt", "b.txt"}));
-    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
-    EXPECT_EQ(form_->dir1()->currentIndex().data().toString().trimmed(), QStringLiteral("work"));
+    EXPECT_EQ(Rows(ListView(form_, "NameList")->model()), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
+    EXPECT_EQ(ListView(form_, "Dir1")->currentIndex().data().toString().trimmed(),
+              QStringLiteral("work"));
 }
 
 TEST_F(LiveMountsTest, ImagesNeverShowAndOtherVolumesComeAndGoSilently) {
@@ -173,7 +179,7 @@ TEST_F(LiveMountsTest, ImagesNeverShowAndOtherVolumesComeAndGoSilently) {
         KORVAN_MISSING_COMPONENT(failure);
     }
     form_->AddToRenlist(true);
-    const QString rootDrive = form_->drive1()->currentText();
+    const QString rootDrive = ComboBox(form_, "Drive1")->currentText();
 
     ASSERT_EQ(test::MountTmpfs(Point("share")), "");
     ASSERT_TRUE(WaitUntil([&] { return Lists(root_ + "/share"); }));
@@ -182,8 +188,8 @@ TEST_F(LiveMountsTest, ImagesNeverShowAndOtherVolumesComeAndGoSilently) {
     ASSERT_TRUE(WaitUntil([&] { return !Lists(root_ + "/share"); }));
 
     EXPECT_TRUE(box_.shown.empty());
-    EXPECT_EQ(form_->drive1()->currentText(), rootDrive);
-    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 2);
+    EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), rootDrive);
+    EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 2);
 }
 
 // Pulls the volume out at the first file and lets events in, as the progress window does, until
@@ -228,7 +234,7 @@ TEST_F(LiveMountsTest, VolumePulledOutDuringARunIsTakenUpWhenTheRunEnds) {
     ASSERT_TRUE(WaitUntil([&] { return Lists(root_ + "/stick"); }));
     ASSERT_NO_FATAL_FAILURE(ChooseDrive(root_ + "/stick"));
     form_->AddToRenlist(true);
-    ASSERT_EQ(form_->renFiles()->model()->rowCount(), 3);
+    ASSERT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 3);
 
     const auto* monitor = form_->findChild<VolumeMonitor*>();
     ASSERT_NE(monitor, nullptr);
@@ -242,7 +248,7 @@ TEST_F(LiveMountsTest, VolumePulledOutDuringARunIsTakenUpWhenTheRunEnds) {
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDiskNotReady));
     EXPECT_EQ(form_->browser().dir1Path(), root_ + "/work");
-    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
+    EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "backgroundpicture.h"
 #include "confinedfilesystem.h"
 #include "directorylisting.h"
+#include "findcontrol.h"
 #include "focusmark.h"
 #include "footerlabel.h"
 #include "heldvolume.h"
@@ -53,6 +54,12 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace korvan {
 namespace {
+
+using test::Button;
+using test::ComboBox;
+using test::Find;
+using test::LineEdit;
+using test::ListView;
 
 using test::RecordingMessageBox;
 
@@ -227,12 +234,12 @@ class SelectFormTest : public testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
     }
 
-    QString Footer() const { return form_->rodape()->text(); }
+    QString Footer() const { return Find<FooterLabel>(form_, "Rodape")->text(); }
     static QString Text(int index) { return QString::fromLatin1(HelpText(index)); }
 
     void FillRenameList() {
         form_->AddToRenlist(true);
-        ASSERT_EQ(Rows(form_->renFiles()).size(), 3);
+        ASSERT_EQ(Rows(ListView(form_, "RenFiles")).size(), 3);
     }
 
     test::TempDir dir_;
@@ -253,59 +260,60 @@ TEST_F(SelectFormTest, WindowAndControlsStandWhereTheBackgroundExpectsThem) {
 
     struct Placed {
         const char* name;
-        QWidget* control;
         QRect geometry;
     };
     const Placed table[] = {
-        {"RenFiles", form_->renFiles(), {464, 88, 153, 264}},
-        {"About", form_->about(), {16, 416, 609, 25}},
-        {"Dir1", form_->dir1(), {24, 96, 185, 137}},
-        {"Cancelar", form_->cancelar(), {224, 360, 161, 25}},
-        {"Renomear", form_->renomear(), {224, 304, 161, 49}},
-        {"Desmarcar", form_->desmarcar(), {224, 272, 161, 25}},
-        {"List1", form_->list1(), {400, 88, 57, 264}},
-        {"Accept", form_->accept(), {224, 248, 161, 25}},
-        {"NameList", form_->nameList(), {24, 232, 185, 134}},
-        {"FiltSt", form_->filtSt(), {264, 64, 105, 19}},
-        {"IncrementValue", form_->incrementValue(), {248, 216, 121, 19}},
-        {"StNumber", form_->stNumber(), {248, 176, 121, 19}},
-        {"FinalPreffix", form_->finalPreffix(), {248, 136, 121, 19}},
-        {"Drive1", form_->drive1(), {24, 72, 185, 21}},
-        {"Rodape", form_->rodape(), {16, 392, 610, 13}},
-        {"Image1", form_->image1(), {0, 0, 632, 448}},
+        {"RenFiles", {464, 88, 153, 264}},
+        {"About", {16, 416, 609, 25}},
+        {"Dir1", {24, 96, 185, 137}},
+        {"Cancelar", {224, 360, 161, 25}},
+        {"Renomear", {224, 304, 161, 49}},
+        {"Desmarcar", {224, 272, 161, 25}},
+        {"List1", {400, 88, 57, 264}},
+        {"Accept", {224, 248, 161, 25}},
+        {"NameList", {24, 232, 185, 134}},
+        {"FiltSt", {264, 64, 105, 19}},
+        {"IncrementValue", {248, 216, 121, 19}},
+        {"StNumber", {248, 176, 121, 19}},
+        {"FinalPreffix", {248, 136, 121, 19}},
+        {"Drive1", {24, 72, 185, 21}},
+        {"Rodape", {16, 392, 610, 13}},
+        {"Image1", {0, 0, 632, 448}},
     };
     for (const Placed& placed : table) {
-        EXPECT_EQ(placed.control->geometry(), placed.geometry) << placed.name;
-        EXPECT_EQ(placed.control->parentWidget(), form_) << placed.name;
+        const QWidget* control = Find(form_, placed.name);
+        EXPECT_EQ(control->geometry(), placed.geometry) << placed.name;
+        EXPECT_EQ(control->parentWidget(), form_) << placed.name;
     }
 
     // The picture lies behind everything, the footer behind ABOUT.
     const QObjectList& stack = form_->children();
     const auto depth = [&](const QWidget* widget) { return stack.indexOf(widget); };
+    const QWidget* picture = Find(form_, "Image1");
     for (const Placed& placed : table) {
-        if (placed.control != form_->image1()) {
-            EXPECT_LT(depth(form_->image1()), depth(placed.control)) << placed.name;
+        if (Find(form_, placed.name) != picture) {
+            EXPECT_LT(depth(picture), depth(Find(form_, placed.name))) << placed.name;
         }
     }
-    EXPECT_LT(depth(form_->rodape()), depth(form_->about()));
-    EXPECT_EQ(form_->image1()->focusPolicy(), Qt::NoFocus);
+    EXPECT_LT(depth(Find<FooterLabel>(form_, "Rodape")), depth(Button(form_, "About")));
+    EXPECT_EQ(Find<BackgroundPicture>(form_, "Image1")->focusPolicy(), Qt::NoFocus);
 
-    EXPECT_EQ(form_->accept()->text(), QStringLiteral(">> &SELECT >>"));
-    EXPECT_EQ(form_->desmarcar()->text(), QStringLiteral("<< &UNSELECT <<"));
-    EXPECT_EQ(form_->renomear()->text(), QStringLiteral("&RENAME"));
-    EXPECT_EQ(form_->cancelar()->text(), QStringLiteral("&QUIT"));
-    EXPECT_EQ(form_->about()->text(), QStringLiteral("&ABOUT THE PROGRAM"));
-    EXPECT_TRUE(form_->renomear()->font().bold());
-    EXPECT_DOUBLE_EQ(form_->renomear()->font().pointSizeF(), 12.0);
-    EXPECT_FALSE(form_->about()->font().bold());
-    EXPECT_DOUBLE_EQ(form_->accept()->font().pointSizeF(), 9.75);
-    EXPECT_TRUE(form_->rodape()->font().bold());
-    EXPECT_EQ(form_->nameList()->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(form_->renFiles()->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(form_->list1()->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(Button(form_, "Accept")->text(), QStringLiteral(">> &SELECT >>"));
+    EXPECT_EQ(Button(form_, "Desmarcar")->text(), QStringLiteral("<< &UNSELECT <<"));
+    EXPECT_EQ(Button(form_, "Renomear")->text(), QStringLiteral("&RENAME"));
+    EXPECT_EQ(Button(form_, "Cancelar")->text(), QStringLiteral("&QUIT"));
+    EXPECT_EQ(Button(form_, "About")->text(), QStringLiteral("&ABOUT THE PROGRAM"));
+    EXPECT_TRUE(Button(form_, "Renomear")->font().bold());
+    EXPECT_DOUBLE_EQ(Button(form_, "Renomear")->font().pointSizeF(), 12.0);
+    EXPECT_FALSE(Button(form_, "About")->font().bold());
+    EXPECT_DOUBLE_EQ(Button(form_, "Accept")->font().pointSizeF(), 9.75);
+    EXPECT_TRUE(Find<FooterLabel>(form_, "Rodape")->font().bold());
+    EXPECT_EQ(ListView(form_, "NameList")->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(ListView(form_, "RenFiles")->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(ListView(form_, "List1")->selectionMode(), QAbstractItemView::SingleSelection);
     // Neither list on the right takes a horizontal scroll bar that would put it out of step.
-    EXPECT_EQ(form_->list1()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(form_->renFiles()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(ListView(form_, "List1")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(ListView(form_, "RenFiles")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 TEST_F(SelectFormTest, TheWindowShowsTheIconThePackageInstallsInTheTheme) {
@@ -337,8 +345,8 @@ TEST_F(SelectFormTest, TheWindowShowsTheIconThePackageInstallsInTheTheme) {
 }
 
 TEST_F(SelectFormTest, BackgroundIsPaintedFromTheArtwork) {
-    ASSERT_TRUE(form_->image1()->isValid());
-    EXPECT_EQ(form_->image1()->pictureSize(), QSize(631, 447));
+    ASSERT_TRUE(Find<BackgroundPicture>(form_, "Image1")->isValid());
+    EXPECT_EQ(Find<BackgroundPicture>(form_, "Image1")->pictureSize(), QSize(631, 447));
     const QImage shot = form_->grab().toImage();
     const qreal ratio = shot.devicePixelRatio();
     const auto at = [&](int x, int y) {
@@ -363,7 +371,8 @@ TEST_F(SelectFormTest, FooterShowsTheTextColourOnTheBaseColour) {
     form_->setPalette(palette);
     form_->show();
     form_->ImprimaRodape(4);
-    const QImage shot = form_->rodape()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot =
+        Find<FooterLabel>(form_, "Rodape")->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QSet<QRgb> colours;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
@@ -376,25 +385,25 @@ TEST_F(SelectFormTest, FooterShowsTheTextColourOnTheBaseColour) {
 }
 
 TEST_F(SelectFormTest, StartsWithTheDefaultsAndTextOneInTheFooter) {
-    EXPECT_EQ(form_->finalPreffix()->text(), QStringLiteral("UNTITLED"));
-    EXPECT_EQ(form_->stNumber()->text(), QStringLiteral("0001"));
-    EXPECT_EQ(form_->incrementValue()->text(), QStringLiteral("0001"));
-    EXPECT_EQ(form_->filtSt()->text(), QStringLiteral("*.*"));
-    EXPECT_FALSE(form_->renomear()->isEnabled());
-    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
-    EXPECT_EQ(form_->list1()->model()->rowCount(), 0);
-    EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt", "c.dat"}));
-    EXPECT_EQ(form_->drive1()->currentText(), QStringLiteral("/"));
+    EXPECT_EQ(LineEdit(form_, "FinalPreffix")->text(), QStringLiteral("UNTITLED"));
+    EXPECT_EQ(LineEdit(form_, "StNumber")->text(), QStringLiteral("0001"));
+    EXPECT_EQ(LineEdit(form_, "IncrementValue")->text(), QStringLiteral("0001"));
+    EXPECT_EQ(LineEdit(form_, "FiltSt")->text(), QStringLiteral("*.*"));
+    EXPECT_FALSE(Button(form_, "Renomear")->isEnabled());
+    EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
+    EXPECT_EQ(ListView(form_, "List1")->model()->rowCount(), 0);
+    EXPECT_EQ(Rows(ListView(form_, "NameList")), (QStringList{"a.txt", "b.txt", "c.dat"}));
+    EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), QStringLiteral("/"));
     EXPECT_EQ(Footer(), QString());
 
     form_->show();
     EXPECT_EQ(Footer(), Text(1));
-    EXPECT_EQ(form_->focusWidget(), form_->drive1());
+    EXPECT_EQ(form_->focusWidget(), ComboBox(form_, "Drive1"));
 }
 
 TEST_F(SelectFormTest, TabWalksTheControlsAndTheFooterFollows) {
     ShowActive();
-    ASSERT_EQ(QApplication::focusWidget(), form_->drive1());
+    ASSERT_EQ(QApplication::focusWidget(), ComboBox(form_, "Drive1"));
     std::vector<QWidget*> focused;
     const auto walk = [&](int steps) {
         QStringList seen;
@@ -410,25 +419,31 @@ TEST_F(SelectFormTest, TabWalksTheControlsAndTheFooterFollows) {
     // RENAME is skipped while disabled; ABOUT and the number list show nothing of their own.
     EXPECT_EQ(walk(13), (QStringList{Text(2), Text(3), Text(5), Text(6), Text(7), Text(8), Text(9),
                                      Text(10), Text(4), Text(4), Text(4), Text(12), Text(1)}));
-    EXPECT_EQ(focused, (std::vector<QWidget*>{f.dir1(), f.nameList(), f.filtSt(), f.finalPreffix(),
-                                              f.stNumber(), f.incrementValue(), f.accept(),
-                                              f.desmarcar(), f.cancelar(), f.about(), f.list1(),
-                                              f.renFiles(), f.drive1()}));
-    form_->renomear()->setEnabled(true);
+    EXPECT_EQ(focused,
+              (std::vector<QWidget*>{
+                  ListView(&f, "Dir1"), ListView(&f, "NameList"), LineEdit(&f, "FiltSt"),
+                  LineEdit(&f, "FinalPreffix"), LineEdit(&f, "StNumber"),
+                  LineEdit(&f, "IncrementValue"), Button(&f, "Accept"), Button(&f, "Desmarcar"),
+                  Button(&f, "Cancelar"), Button(&f, "About"), ListView(&f, "List1"),
+                  ListView(&f, "RenFiles"), ComboBox(&f, "Drive1")}));
+    Button(form_, "Renomear")->setEnabled(true);
     EXPECT_EQ(walk(10), (QStringList{Text(2), Text(3), Text(5), Text(6), Text(7), Text(8), Text(9),
                                      Text(10), Text(13), Text(4)}));
-    EXPECT_EQ(focused, (std::vector<QWidget*>{f.dir1(), f.nameList(), f.filtSt(), f.finalPreffix(),
-                                              f.stNumber(), f.incrementValue(), f.accept(),
-                                              f.desmarcar(), f.renomear(), f.cancelar()}));
+    EXPECT_EQ(focused,
+              (std::vector<QWidget*>{ListView(&f, "Dir1"), ListView(&f, "NameList"),
+                                     LineEdit(&f, "FiltSt"), LineEdit(&f, "FinalPreffix"),
+                                     LineEdit(&f, "StNumber"), LineEdit(&f, "IncrementValue"),
+                                     Button(&f, "Accept"), Button(&f, "Desmarcar"),
+                                     Button(&f, "Renomear"), Button(&f, "Cancelar")}));
 }
 
 TEST_F(SelectFormTest, EveryControlShowsTheFocusFromStartUpEmptyOrFilled) {
     ShowActive();
     // Before any key is pressed: the drive list has the focus and shows it.
-    ASSERT_EQ(QApplication::focusWidget(), form_->drive1());
-    const QImage atStart = test::Look(form_->drive1());
-    form_->dir1()->setFocus(Qt::OtherFocusReason);
-    EXPECT_TRUE(test::Look(form_->drive1()) != atStart);
+    ASSERT_EQ(QApplication::focusWidget(), ComboBox(form_, "Drive1"));
+    const QImage atStart = test::Look(ComboBox(form_, "Drive1"));
+    ListView(form_, "Dir1")->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(test::Look(ComboBox(form_, "Drive1")) != atStart);
 
     EXPECT_EQ(test::ControlsThatHideTheFocus(form_), "") << "empty rename list";
     FillRenameList();
@@ -450,12 +465,13 @@ QImage OnScreen(QWidget* control) {
 TEST_F(SelectFormTest, AListsFocusFrameLeavesTheScreenWithTheFocus) {
     ShowActive();
     FillRenameList();
-    for (QListView* list : {form_->dir1(), form_->nameList(), form_->renFiles()}) {
+    for (QListView* list :
+         {ListView(form_, "Dir1"), ListView(form_, "NameList"), ListView(form_, "RenFiles")}) {
         SCOPED_TRACE(list->accessibleName().toStdString());
         list->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
         const QImage focused = OnScreen(list);
-        form_->filtSt()->setFocus(Qt::OtherFocusReason);
+        LineEdit(form_, "FiltSt")->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !list->hasFocus(); }));
         const QImage left = OnScreen(list);
         const QImage unfocused = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -479,10 +495,11 @@ int Colours(const QImage& image) {
 TEST_F(SelectFormTest, EveryListDrawsItsRowsWithOrWithoutTheFocus) {
     ShowActive();
     FillRenameList();
-    for (QListView* list : {form_->dir1(), form_->nameList(), form_->list1(), form_->renFiles()}) {
+    for (QListView* list : {ListView(form_, "Dir1"), ListView(form_, "NameList"),
+                            ListView(form_, "List1"), ListView(form_, "RenFiles")}) {
         SCOPED_TRACE(list->accessibleName().toStdString());
         for (const bool focused : {false, true}) {
-            (focused ? static_cast<QWidget*>(list) : form_->filtSt())
+            (focused ? static_cast<QWidget*>(list) : LineEdit(form_, "FiltSt"))
                 ->setFocus(Qt::OtherFocusReason);
             ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus() == focused; }));
             // The first row, inside the frame.
@@ -494,7 +511,7 @@ TEST_F(SelectFormTest, EveryListDrawsItsRowsWithOrWithoutTheFocus) {
 
 TEST_F(SelectFormTest, FooterFollowsFocusMouseMovesAndPressesAsWired) {
     ShowActive();
-    form_->renomear()->setEnabled(true);
+    Button(form_, "Renomear")->setEnabled(true);
     enum Event { Focus, Move, Press };
     struct Case {
         const char* name;
@@ -503,40 +520,41 @@ TEST_F(SelectFormTest, FooterFollowsFocusMouseMovesAndPressesAsWired) {
         int text;  // -1: the footer stays as it was
     };
     const Case table[] = {
-        {"Drive1 focus", form_->drive1(), Focus, 1},
-        {"Drive1 move", form_->drive1(), Move, -1},
-        {"Dir1 focus", form_->dir1(), Focus, 2},
-        {"Dir1 move", form_->dir1()->viewport(), Move, 2},
-        {"NameList focus", form_->nameList(), Focus, 3},
-        {"NameList move", form_->nameList()->viewport(), Move, 3},
-        {"Cancelar focus", form_->cancelar(), Focus, 4},
-        {"Cancelar move", form_->cancelar(), Move, 4},
-        {"FiltSt focus", form_->filtSt(), Focus, 5},
-        {"FiltSt move", form_->filtSt(), Move, 5},
-        {"FinalPreffix focus", form_->finalPreffix(), Focus, 6},
-        {"FinalPreffix move", form_->finalPreffix(), Move, 6},
-        {"StNumber focus", form_->stNumber(), Focus, 7},
-        {"StNumber move", form_->stNumber(), Move, 7},
-        {"IncrementValue focus", form_->incrementValue(), Focus, 8},
-        {"IncrementValue move", form_->incrementValue(), Move, 8},
-        {"Accept focus", form_->accept(), Focus, 9},
-        {"Accept move", form_->accept(), Move, 9},
-        {"Desmarcar focus", form_->desmarcar(), Focus, 10},
-        {"Desmarcar move", form_->desmarcar(), Move, 10},
-        {"List1 focus", form_->list1(), Focus, -1},
-        {"List1 move", form_->list1()->viewport(), Move, 11},
-        {"RenFiles focus", form_->renFiles(), Focus, 12},
-        {"RenFiles move", form_->renFiles()->viewport(), Move, 12},
-        {"Renomear focus", form_->renomear(), Focus, 13},
-        {"Renomear move", form_->renomear(), Move, 13},
-        {"About focus", form_->about(), Focus, -1},
-        {"About move", form_->about(), Move, -1},
-        {"Rodape move", form_->rodape(), Move, -1},
-        {"Rodape press", form_->rodape(), Press, 14},
+        {"Drive1 focus", ComboBox(form_, "Drive1"), Focus, 1},
+        {"Drive1 move", ComboBox(form_, "Drive1"), Move, -1},
+        {"Dir1 focus", ListView(form_, "Dir1"), Focus, 2},
+        {"Dir1 move", ListView(form_, "Dir1")->viewport(), Move, 2},
+        {"NameList focus", ListView(form_, "NameList"), Focus, 3},
+        {"NameList move", ListView(form_, "NameList")->viewport(), Move, 3},
+        {"Cancelar focus", Button(form_, "Cancelar"), Focus, 4},
+        {"Cancelar move", Button(form_, "Cancelar"), Move, 4},
+        {"FiltSt focus", LineEdit(form_, "FiltSt"), Focus, 5},
+        {"FiltSt move", LineEdit(form_, "FiltSt"), Move, 5},
+        {"FinalPreffix focus", LineEdit(form_, "FinalPreffix"), Focus, 6},
+        {"FinalPreffix move", LineEdit(form_, "FinalPreffix"), Move, 6},
+        {"StNumber focus", LineEdit(form_, "StNumber"), Focus, 7},
+        {"StNumber move", LineEdit(form_, "StNumber"), Move, 7},
+        {"IncrementValue focus", LineEdit(form_, "IncrementValue"), Focus, 8},
+        {"IncrementValue move", LineEdit(form_, "IncrementValue"), Move, 8},
+        {"Accept focus", Button(form_, "Accept"), Focus, 9},
+        {"Accept move", Button(form_, "Accept"), Move, 9},
+        {"Desmarcar focus", Button(form_, "Desmarcar"), Focus, 10},
+        {"Desmarcar move", Button(form_, "Desmarcar"), Move, 10},
+        {"List1 focus", ListView(form_, "List1"), Focus, -1},
+        {"List1 move", ListView(form_, "List1")->viewport(), Move, 11},
+        {"RenFiles focus", ListView(form_, "RenFiles"), Focus, 12},
+        {"RenFiles move", ListView(form_, "RenFiles")->viewport(), Move, 12},
+        {"Renomear focus", Button(form_, "Renomear"), Focus, 13},
+        {"Renomear move", Button(form_, "Renomear"), Move, 13},
+        {"About focus", Button(form_, "About"), Focus, -1},
+        {"About move", Button(form_, "About"), Move, -1},
+        {"Rodape move", Find<FooterLabel>(form_, "Rodape"), Move, -1},
+        {"Rodape press", Find<FooterLabel>(form_, "Rodape"), Press, 14},
     };
     for (const Case& c : table) {
         // Somewhere without a text of its own first.
-        (c.control == form_->list1() ? static_cast<QWidget*>(form_->about()) : form_->list1())
+        (c.control == ListView(form_, "List1") ? static_cast<QWidget*>(Button(form_, "About"))
+                                               : ListView(form_, "List1"))
             ->setFocus(Qt::TabFocusReason);
         form_->ImprimaRodape(0);
         switch (c.event) {
@@ -557,13 +575,14 @@ TEST_F(SelectFormTest, FooterFollowsFocusMouseMovesAndPressesAsWired) {
 
     // Every arrival replaces the text again; a disabled RENAME explains nothing.
     QStringList seen;
-    for (QWidget* box : {form_->finalPreffix(), form_->stNumber(), form_->finalPreffix()}) {
+    for (QWidget* box : {LineEdit(form_, "FinalPreffix"), LineEdit(form_, "StNumber"),
+                         LineEdit(form_, "FinalPreffix")}) {
         MoveOver(box);
         seen << Footer();
     }
     EXPECT_EQ(seen, (QStringList{Text(6), Text(7), Text(6)}));
-    form_->renomear()->setEnabled(false);
-    MoveOver(form_->renomear());
+    Button(form_, "Renomear")->setEnabled(false);
+    MoveOver(Button(form_, "Renomear"));
     EXPECT_EQ(Footer(), Text(6));
 }
 
@@ -571,16 +590,16 @@ TEST_F(SelectFormTest, FocusComingBackToTheSameControlLeavesTheFooterAlone) {
     ShowActive();
 
     // Back from the drive list's own drop-down.
-    form_->drive1()->setFocus(Qt::TabFocusReason);
-    MoveOver(form_->filtSt());
+    ComboBox(form_, "Drive1")->setFocus(Qt::TabFocusReason);
+    MoveOver(LineEdit(form_, "FiltSt"));
     ASSERT_EQ(Footer(), Text(5));
-    ASSERT_TRUE(ChooseInDropDown(form_->drive1(), 0));
-    EXPECT_EQ(QApplication::focusWidget(), form_->drive1());
+    ASSERT_TRUE(ChooseInDropDown(ComboBox(form_, "Drive1"), 0));
+    EXPECT_EQ(QApplication::focusWidget(), ComboBox(form_, "Drive1"));
     EXPECT_EQ(Footer(), Text(5));
 
     // Back from another window.
-    form_->finalPreffix()->setFocus(Qt::TabFocusReason);
-    MoveOver(form_->stNumber());
+    LineEdit(form_, "FinalPreffix")->setFocus(Qt::TabFocusReason);
+    MoveOver(LineEdit(form_, "StNumber"));
     ASSERT_EQ(Footer(), Text(7));
     QWidget other;
     other.show();
@@ -588,18 +607,18 @@ TEST_F(SelectFormTest, FocusComingBackToTheSameControlLeavesTheFooterAlone) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     QApplication::setActiveWindow(form_);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
-    EXPECT_EQ(QApplication::focusWidget(), form_->finalPreffix());
+    EXPECT_EQ(QApplication::focusWidget(), LineEdit(form_, "FinalPreffix"));
     EXPECT_EQ(Footer(), Text(7));
 
     // A control that newly gets the focus still explains itself.
-    MoveOver(form_->filtSt());
-    QTest::keyClick(form_->finalPreffix(), Qt::Key_Tab);
+    MoveOver(LineEdit(form_, "FiltSt"));
+    QTest::keyClick(LineEdit(form_, "FinalPreffix"), Qt::Key_Tab);
     EXPECT_EQ(Footer(), Text(7));
 }
 
 TEST_F(SelectFormTest, FooterGrowsDownForALongTextAndShrinksBack) {
     form_->show();
-    FooterLabel* footer = form_->rodape();
+    FooterLabel* footer = Find<FooterLabel>(form_, "Rodape");
     form_->ImprimaRodape(8);
     const QRect needed =
         QFontMetrics(footer->font()).boundingRect(QRect(0, 0, 610, 0), Qt::TextWordWrap, Text(8));
@@ -608,8 +627,9 @@ TEST_F(SelectFormTest, FooterGrowsDownForALongTextAndShrinksBack) {
     EXPECT_EQ(footer->geometry().topLeft(), QPoint(16, 392));
     EXPECT_EQ(footer->width(), 610);
     // Where the grown footer overlaps ABOUT, ABOUT stays in front.
-    ASSERT_GT(footer->geometry().bottom(), form_->about()->geometry().top());
-    EXPECT_EQ(form_->childAt(300, form_->about()->geometry().top() + 1), form_->about());
+    ASSERT_GT(footer->geometry().bottom(), Button(form_, "About")->geometry().top());
+    EXPECT_EQ(form_->childAt(300, Button(form_, "About")->geometry().top() + 1),
+              Button(form_, "About"));
 
     form_->ImprimaRodape(4);
     EXPECT_EQ(footer->height(), 13);
@@ -634,13 +654,13 @@ TEST_F(SelectFormTest, EnterOpensTheExtensionDialogOnlyWhileRenameIsEnabled) {
         QWidget* focus;
     };
     const Case table[] = {
-        {"filter box", form_->filtSt()},  {"prefix box", form_->finalPreffix()},
-        {"file list", form_->nameList()}, {"directory list", form_->dir1()},
-        {"drive list", form_->drive1()},  {"rename list", form_->renFiles()},
-        {"number list", form_->list1()},
+        {"filter box", LineEdit(form_, "FiltSt")},  {"prefix box", LineEdit(form_, "FinalPreffix")},
+        {"file list", ListView(form_, "NameList")}, {"directory list", ListView(form_, "Dir1")},
+        {"drive list", ComboBox(form_, "Drive1")},  {"rename list", ListView(form_, "RenFiles")},
+        {"number list", ListView(form_, "List1")},
     };
     for (const bool enabled : {false, true}) {
-        form_->renomear()->setEnabled(enabled);
+        Button(form_, "Renomear")->setEnabled(enabled);
         for (const Case& c : table) {
             for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
                 rename.clear();
@@ -655,17 +675,17 @@ TEST_F(SelectFormTest, EnterOpensTheExtensionDialogOnlyWhileRenameIsEnabled) {
 
 TEST_F(SelectFormTest, AFocusedButtonAnswersEnterItself) {
     ShowActive();
-    form_->renomear()->setEnabled(true);
+    Button(form_, "Renomear")->setEnabled(true);
     QSignalSpy rename(form_, &SelectForm::renameRequested);
     QSignalSpy about(form_, &SelectForm::aboutRequested);
-    form_->about()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form_->about(), Qt::Key_Return);
+    Button(form_, "About")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Button(form_, "About"), Qt::Key_Return);
     EXPECT_EQ(about.count(), 1);
-    form_->renomear()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form_->renomear(), Qt::Key_Return);
+    Button(form_, "Renomear")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Button(form_, "Renomear"), Qt::Key_Return);
     EXPECT_EQ(rename.count(), 1);
-    form_->cancelar()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form_->cancelar(), Qt::Key_Return);
+    Button(form_, "Cancelar")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Button(form_, "Cancelar"), Qt::Key_Return);
     EXPECT_EQ(rename.count(), 1);
     EXPECT_FALSE(form_->isVisible());
 }
@@ -676,11 +696,11 @@ TEST_F(SelectFormTest, EscapeClosesTheWindowAtOnceFromAnyControl) {
         std::function<QWidget*(SelectForm&)> control;
     };
     const Case table[] = {
-        {"filter box", [](SelectForm& f) { return f.filtSt(); }},
-        {"file list", [](SelectForm& f) { return f.nameList(); }},
-        {"rename list", [](SelectForm& f) { return f.renFiles(); }},
-        {"SELECT", [](SelectForm& f) { return f.accept(); }},
-        {"drive list", [](SelectForm& f) { return f.drive1(); }},
+        {"filter box", [](SelectForm& f) { return LineEdit(&f, "FiltSt"); }},
+        {"file list", [](SelectForm& f) { return ListView(&f, "NameList"); }},
+        {"rename list", [](SelectForm& f) { return ListView(&f, "RenFiles"); }},
+        {"SELECT", [](SelectForm& f) { return Button(&f, "Accept"); }},
+        {"drive list", [](SelectForm& f) { return ComboBox(&f, "Drive1"); }},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
@@ -701,7 +721,7 @@ TEST_F(SelectFormTest, EscapeClosesTheWindowAtOnceFromAnyControl) {
 
 TEST_F(SelectFormTest, QuitClosesTheWindow) {
     ShowActive();
-    QTest::mouseClick(form_->cancelar(), Qt::LeftButton);
+    QTest::mouseClick(Button(form_, "Cancelar"), Qt::LeftButton);
     EXPECT_FALSE(alive_ && form_->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive_.isNull());
@@ -712,25 +732,25 @@ TEST_F(SelectFormTest, AccessKeysForAboutRenameAndQuit) {
     QSignalSpy about(form_, &SelectForm::aboutRequested);
     QSignalSpy rename(form_, &SelectForm::renameRequested);
 
-    QTest::keyClick(form_->filtSt(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_A, Qt::AltModifier);
     EXPECT_TRUE(WaitUntil([&] { return about.count() == 1; }));
-    QTest::keyClick(form_->filtSt(), Qt::Key_R, Qt::AltModifier);  // RENAME disabled
-    form_->renomear()->setEnabled(true);
-    QTest::keyClick(form_->filtSt(), Qt::Key_R, Qt::AltModifier);
+    QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_R, Qt::AltModifier);  // RENAME disabled
+    Button(form_, "Renomear")->setEnabled(true);
+    QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_R, Qt::AltModifier);
     EXPECT_TRUE(WaitUntil([&] { return rename.count() >= 1; }));
     EXPECT_EQ(rename.count(), 1);
 
-    QTest::keyClick(form_->filtSt(), Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_Q, Qt::AltModifier);
     EXPECT_TRUE(WaitUntil([&] { return !alive_ || !form_->isVisible(); }));
 }
 
 TEST_F(SelectFormTest, AltWithALetterThatIsNoAccessKeyLeavesEveryBoxAsItWas) {
     ShowActive();
-    ASSERT_FALSE(form_->renomear()->isEnabled());  // Alt+R is no access key now
+    ASSERT_FALSE(Button(form_, "Renomear")->isEnabled());  // Alt+R is no access key now
     QSignalSpy rename(form_, &SelectForm::renameRequested);
 
-    for (QLineEdit* box :
-         {form_->filtSt(), form_->finalPreffix(), form_->stNumber(), form_->incrementValue()}) {
+    for (QLineEdit* box : {LineEdit(form_, "FiltSt"), LineEdit(form_, "FinalPreffix"),
+                           LineEdit(form_, "StNumber"), LineEdit(form_, "IncrementValue")}) {
         const QString before = box->text();
         box->setFocus();
         box->end(false);
@@ -772,18 +792,18 @@ TEST_F(SelectFormTest, SelectAndUnselectActOnTheMouseReleaseWithShiftFromTheShif
     form_->show();
     for (const Case& c : table) {
         form_->EraseFromRenlist(true);
-        SelectRows(form_->nameList(), {1});
-        QTest::mouseClick(form_->accept(), c.button, c.modifiers, QPoint(10, 10));
-        EXPECT_EQ(Rows(form_->renFiles()), c.afterSelect) << c.name;
-        EXPECT_EQ(form_->list1()->model()->rowCount(), c.afterSelect.size()) << c.name;
-        EXPECT_TRUE(form_->renomear()->isEnabled()) << c.name;
+        SelectRows(ListView(form_, "NameList"), {1});
+        QTest::mouseClick(Button(form_, "Accept"), c.button, c.modifiers, QPoint(10, 10));
+        EXPECT_EQ(Rows(ListView(form_, "RenFiles")), c.afterSelect) << c.name;
+        EXPECT_EQ(ListView(form_, "List1")->model()->rowCount(), c.afterSelect.size()) << c.name;
+        EXPECT_TRUE(Button(form_, "Renomear")->isEnabled()) << c.name;
 
         form_->EraseFromRenlist(true);
         form_->AddToRenlist(true);
-        SelectRows(form_->renFiles(), {1});
-        QTest::mouseClick(form_->desmarcar(), c.button, c.modifiers, QPoint(10, 10));
-        EXPECT_EQ(Rows(form_->renFiles()), c.afterUnselect) << c.name;
-        EXPECT_EQ(form_->renomear()->isEnabled(), !c.afterUnselect.isEmpty()) << c.name;
+        SelectRows(ListView(form_, "RenFiles"), {1});
+        QTest::mouseClick(Button(form_, "Desmarcar"), c.button, c.modifiers, QPoint(10, 10));
+        EXPECT_EQ(Rows(ListView(form_, "RenFiles")), c.afterUnselect) << c.name;
+        EXPECT_EQ(Button(form_, "Renomear")->isEnabled(), !c.afterUnselect.isEmpty()) << c.name;
     }
     EXPECT_TRUE(box_.shown.empty());
 }
@@ -791,9 +811,9 @@ TEST_F(SelectFormTest, SelectAndUnselectActOnTheMouseReleaseWithShiftFromTheShif
 TEST_F(SelectFormTest, KeyboardActivationOfSelectAndUnselectDoesNothing) {
     ShowActive();
     QSignalSpy rename(form_, &SelectForm::renameRequested);
-    form_->renomear()->setEnabled(true);
-    SelectRows(form_->nameList(), {0, 1});
-    for (QPushButton* button : {form_->accept(), form_->desmarcar()}) {
+    Button(form_, "Renomear")->setEnabled(true);
+    SelectRows(ListView(form_, "NameList"), {0, 1});
+    for (QPushButton* button : {Button(form_, "Accept"), Button(form_, "Desmarcar")}) {
         button->setFocus(Qt::TabFocusReason);
         for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
             QTest::keyClick(button, key);
@@ -801,22 +821,22 @@ TEST_F(SelectFormTest, KeyboardActivationOfSelectAndUnselectDoesNothing) {
     }
     // An access key clicks its button after a short animation: the click is waited for, and
     // must have done nothing.
-    QSignalSpy selectClicked(form_->accept(), &QPushButton::clicked);
-    QSignalSpy unselectClicked(form_->desmarcar(), &QPushButton::clicked);
-    QTest::keyClick(form_->filtSt(), Qt::Key_S, Qt::AltModifier);
-    QTest::keyClick(form_->filtSt(), Qt::Key_U, Qt::AltModifier);
+    QSignalSpy selectClicked(Button(form_, "Accept"), &QPushButton::clicked);
+    QSignalSpy unselectClicked(Button(form_, "Desmarcar"), &QPushButton::clicked);
+    QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_U, Qt::AltModifier);
     ASSERT_TRUE(
         WaitUntil([&] { return selectClicked.size() == 1 && unselectClicked.size() == 1; }));
-    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
+    EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
     EXPECT_EQ(rename.count(), 0);
 
     form_->AddToRenlist(true);
-    SelectRows(form_->renFiles(), {0});
-    form_->desmarcar()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form_->desmarcar(), Qt::Key_Space);
-    QTest::keyClick(form_->filtSt(), Qt::Key_U, Qt::AltModifier);
+    SelectRows(ListView(form_, "RenFiles"), {0});
+    Button(form_, "Desmarcar")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Button(form_, "Desmarcar"), Qt::Key_Space);
+    QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_U, Qt::AltModifier);
     ASSERT_TRUE(WaitUntil([&] { return unselectClicked.size() == 3; }));
-    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 3);
+    EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 3);
     EXPECT_EQ(rename.count(), 0);
 }
 
@@ -827,46 +847,48 @@ TEST_F(SelectFormTest, ListEventsReachTheBrowserAndTheRenameList) {
     };
 
     // Double-click in the file list adds, in the rename list removes.
-    DoubleClick(form_->nameList()->viewport(), centre(form_->nameList(), 2));
-    EXPECT_EQ(Rows(form_->renFiles()), QStringList{"c.dat"});
-    EXPECT_TRUE(form_->renomear()->isEnabled());
-    DoubleClick(form_->nameList()->viewport(), centre(form_->nameList(), 2));
-    EXPECT_EQ(Rows(form_->renFiles()), QStringList{"c.dat"});
-    DoubleClick(form_->renFiles()->viewport(), centre(form_->renFiles(), 0));
-    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
-    EXPECT_FALSE(form_->renomear()->isEnabled());
+    DoubleClick(ListView(form_, "NameList")->viewport(), centre(ListView(form_, "NameList"), 2));
+    EXPECT_EQ(Rows(ListView(form_, "RenFiles")), QStringList{"c.dat"});
+    EXPECT_TRUE(Button(form_, "Renomear")->isEnabled());
+    DoubleClick(ListView(form_, "NameList")->viewport(), centre(ListView(form_, "NameList"), 2));
+    EXPECT_EQ(Rows(ListView(form_, "RenFiles")), QStringList{"c.dat"});
+    DoubleClick(ListView(form_, "RenFiles")->viewport(), centre(ListView(form_, "RenFiles"), 0));
+    EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
+    EXPECT_FALSE(Button(form_, "Renomear")->isEnabled());
 
     // A typed pattern waits for a click in the filter box, which also empties the rename list.
     FillRenameList();
-    form_->filtSt()->setText(QStringLiteral("*.txt"));
-    QTest::mouseClick(form_->dir1()->viewport(), Qt::LeftButton, {}, centre(form_->dir1(), 0));
-    EXPECT_EQ(Rows(form_->nameList()).size(), 3);
-    QTest::mouseClick(form_->filtSt(), Qt::LeftButton);
-    EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt"}));
-    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
-    EXPECT_EQ(form_->list1()->model()->rowCount(), 0);
+    LineEdit(form_, "FiltSt")->setText(QStringLiteral("*.txt"));
+    QTest::mouseClick(ListView(form_, "Dir1")->viewport(), Qt::LeftButton, {},
+                      centre(ListView(form_, "Dir1"), 0));
+    EXPECT_EQ(Rows(ListView(form_, "NameList")).size(), 3);
+    QTest::mouseClick(LineEdit(form_, "FiltSt"), Qt::LeftButton);
+    EXPECT_EQ(Rows(ListView(form_, "NameList")), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
+    EXPECT_EQ(ListView(form_, "List1")->model()->rowCount(), 0);
 
     // Double-click on a subdirectory enters it; Space on the highlighted parent goes back.
-    const QStringList dirs = Rows(form_->dir1());
+    const QStringList dirs = Rows(ListView(form_, "Dir1"));
     const int sub = static_cast<int>(dirs.indexOf(QRegularExpression(QStringLiteral(" *sub"))));
     ASSERT_GE(sub, 0) << dirs.join(',').toStdString();
     const int parent = sub - 1;
-    DoubleClick(form_->dir1()->viewport(), centre(form_->dir1(), sub));
-    EXPECT_EQ(Rows(form_->nameList()), QStringList{"d.txt"});
+    DoubleClick(ListView(form_, "Dir1")->viewport(), centre(ListView(form_, "Dir1"), sub));
+    EXPECT_EQ(Rows(ListView(form_, "NameList")), QStringList{"d.txt"});
     EXPECT_EQ(form_->browser().directoryPath(), dir_ / "sub");
-    EXPECT_EQ(form_->dir1()->currentIndex().row(), form_->browser().dir1Model()->currentRow());
+    EXPECT_EQ(ListView(form_, "Dir1")->currentIndex().row(),
+              form_->browser().dir1Model()->currentRow());
 
-    form_->dir1()->setFocus(Qt::TabFocusReason);
-    form_->dir1()->setCurrentIndex(form_->dir1()->model()->index(parent, 0));
-    QTest::keyClick(form_->dir1(), Qt::Key_Space);
+    ListView(form_, "Dir1")->setFocus(Qt::TabFocusReason);
+    ListView(form_, "Dir1")->setCurrentIndex(ListView(form_, "Dir1")->model()->index(parent, 0));
+    QTest::keyClick(ListView(form_, "Dir1"), Qt::Key_Space);
     EXPECT_EQ(form_->browser().directoryPath(), dir_.path());
-    EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(Rows(ListView(form_, "NameList")), (QStringList{"a.txt", "b.txt"}));
 }
 
 // The root is the first row of the directory list, its own only ancestor. Reading only.
 TEST_F(SelectFormTest, SpaceOnTheRootShowsItAndLeavesTheHighlightOnIt) {
     ShowActive();
-    QListView* dir1 = form_->dir1();
+    QListView* dir1 = ListView(form_, "Dir1");
     dir1->setFocus(Qt::TabFocusReason);
     dir1->setCurrentIndex(dir1->model()->index(0, 0));
     ASSERT_EQ(dir1->currentIndex().data().toString(), QStringLiteral("/"));
@@ -881,7 +903,7 @@ TEST_F(SelectFormTest, KeysTypedInTheDirectoryListSearchTheNamesNotTheIndentatio
     ASSERT_TRUE(QDir(dir_.qPath()).mkdir(QStringLiteral("tools")));
     Create(Services());
     ShowActive();
-    QListView* dir1 = form_->dir1();
+    QListView* dir1 = ListView(form_, "Dir1");
     const QStringList dirs = Rows(dir1);
     const int sub = static_cast<int>(dirs.indexOf(QRegularExpression(QStringLiteral(" *sub"))));
     ASSERT_GE(sub, 0) << dirs.join(',').toStdString();
@@ -910,18 +932,19 @@ TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
     FillRenameList();
 
     // The drive already shown, chosen again in the drop-down, changes nothing.
-    form_->drive1()->setFocus(Qt::TabFocusReason);
-    ChooseInDropDown(form_->drive1(), 0);
-    EXPECT_EQ(form_->drive1()->currentIndex(), 0);
-    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 3);
-    EXPECT_EQ(form_->list1()->model()->rowCount(), 3);
+    ComboBox(form_, "Drive1")->setFocus(Qt::TabFocusReason);
+    ChooseInDropDown(ComboBox(form_, "Drive1"), 0);
+    EXPECT_EQ(ComboBox(form_, "Drive1")->currentIndex(), 0);
+    EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 3);
+    EXPECT_EQ(ListView(form_, "List1")->model()->rowCount(), 3);
 
-    QTest::keyClick(form_->drive1(), Qt::Key_Down);
-    EXPECT_EQ(form_->drive1()->currentIndex(), 1);
+    QTest::keyClick(ComboBox(form_, "Drive1"), Qt::Key_Down);
+    EXPECT_EQ(ComboBox(form_, "Drive1")->currentIndex(), 1);
     // The volume is read on a thread of its own; the window shows it when it answers.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Rows(form_->nameList()) == QStringList{"z.txt"}; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Rows(ListView(form_, "NameList")) == QStringList{"z.txt"}; }));
     EXPECT_EQ(form_->browser().directoryPath(), mount);
-    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
+    EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
     EXPECT_TRUE(box_.shown.empty());
 }
 
@@ -945,26 +968,26 @@ TEST_F(SelectFormTest, ASilentVolumeLeavesTheWindowAnsweringAndQuitEndsItAtOnce)
     ShowActive();
     FillRenameList();
 
-    form_->drive1()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form_->drive1(), Qt::Key_Down);
+    ComboBox(form_, "Drive1")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ComboBox(form_, "Drive1"), Qt::Key_Down);
     EXPECT_EQ(form_->cursor().shape(), Qt::WaitCursor);
     // Typing goes on meanwhile.
-    form_->finalPreffix()->clear();
-    QTest::keyClicks(form_->finalPreffix(), QStringLiteral("IMG"));
-    EXPECT_EQ(form_->finalPreffix()->text(), QStringLiteral("IMG"));
+    LineEdit(form_, "FinalPreffix")->clear();
+    QTest::keyClicks(LineEdit(form_, "FinalPreffix"), QStringLiteral("IMG"));
+    EXPECT_EQ(LineEdit(form_, "FinalPreffix")->text(), QStringLiteral("IMG"));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !box_.shown.empty(); }, 10000));
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].text, "That device appears unavailable.");
     EXPECT_EQ(box_.pointers[0], Qt::WaitCursor);
-    EXPECT_EQ(form_->drive1()->currentText(), QStringLiteral("/"));
+    EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), QStringLiteral("/"));
     EXPECT_EQ(form_->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(Rows(form_->renFiles()).size(), 0);
+    EXPECT_EQ(Rows(ListView(form_, "RenFiles")).size(), 0);
     EXPECT_EQ(server.returned(), 0);
 
     // Chosen again while still silent: the same reading is waited for, and QUIT closes at once.
-    QTest::keyClick(form_->drive1(), Qt::Key_Down);
-    QTest::mouseClick(form_->cancelar(), Qt::LeftButton);
+    QTest::keyClick(ComboBox(form_, "Drive1"), Qt::Key_Down);
+    QTest::mouseClick(Button(form_, "Cancelar"), Qt::LeftButton);
     EXPECT_FALSE(alive_ && form_->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive_.isNull());
@@ -985,7 +1008,7 @@ TEST_F(SelectFormTest, WheelOverTheDriveListChoosesADriveOnlyWhileItHasTheFocus)
     Create(std::move(services));
     ShowActive();
     FillRenameList();
-    QWidget* drive = form_->drive1();
+    QWidget* drive = ComboBox(form_, "Drive1");
     // As the window system delivers it, so that the wheel may also move the focus.
     const auto wheelDown = [&] {
         const QPointF at = drive->rect().center();
@@ -996,16 +1019,16 @@ TEST_F(SelectFormTest, WheelOverTheDriveListChoosesADriveOnlyWhileItHasTheFocus)
     };
 
     // Passing over it on the way to another control changes nothing, not even the focus.
-    form_->filtSt()->setFocus(Qt::TabFocusReason);
+    LineEdit(form_, "FiltSt")->setFocus(Qt::TabFocusReason);
     wheelDown();
-    EXPECT_EQ(QApplication::focusWidget(), form_->filtSt());
-    EXPECT_EQ(form_->drive1()->currentIndex(), 0);
-    EXPECT_EQ(form_->renFiles()->model()->rowCount(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), LineEdit(form_, "FiltSt"));
+    EXPECT_EQ(ComboBox(form_, "Drive1")->currentIndex(), 0);
+    EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 3);
     EXPECT_EQ(Footer(), Text(5));
 
     drive->setFocus(Qt::TabFocusReason);
     wheelDown();
-    EXPECT_EQ(form_->drive1()->currentIndex(), 1);
+    EXPECT_EQ(ComboBox(form_, "Drive1")->currentIndex(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form_->browser().directoryPath() == other.path(); }));
 }
 
@@ -1013,7 +1036,7 @@ TEST_F(SelectFormTest, ReadingADirectoryShowsTheHourglassAndPutsThePointerBack) 
     // The directory vanishes, so the reading says so while the hourglass is up.
     form_->show();
     ASSERT_TRUE(dir_.Remove());
-    QTest::mouseClick(form_->filtSt(), Qt::LeftButton);
+    QTest::mouseClick(LineEdit(form_, "FiltSt"), Qt::LeftButton);
     ASSERT_EQ(box_.pointers.size(), 1u);
     EXPECT_EQ(box_.pointers[0], Qt::WaitCursor);
     EXPECT_EQ(form_->cursor().shape(), Qt::ArrowCursor);
@@ -1026,9 +1049,10 @@ TEST_F(SelectFormTest, ReadingADirectoryShowsTheHourglassAndPutsThePointerBack) 
 
 TEST_F(SelectFormTest, SelectShowsTheHourglassWhileItWarnsAndPutsThePointerBack) {
     form_->show();
-    form_->stNumber()->setText(QStringLiteral("1"));
-    form_->incrementValue()->setText(QStringLiteral("5"));
-    QTest::mouseClick(form_->accept(), Qt::LeftButton);  // nothing chosen: the last number is -4
+    LineEdit(form_, "StNumber")->setText(QStringLiteral("1"));
+    LineEdit(form_, "IncrementValue")->setText(QStringLiteral("5"));
+    QTest::mouseClick(Button(form_, "Accept"),
+                      Qt::LeftButton);  // nothing chosen: the last number is -4
     ASSERT_EQ(box_.pointers.size(), 1u);
     EXPECT_EQ(box_.pointers[0], Qt::WaitCursor);
     EXPECT_EQ(form_->cursor().shape(), Qt::ArrowCursor);
@@ -1041,8 +1065,8 @@ TEST_F(SelectFormTest, ClickInEitherListAlignsTheOtherByTopRow) {
     form_->ReadDirectory();
     form_->show();
     form_->AddToRenlist(true);
-    QListView* files = form_->renFiles();
-    QListView* numbers = form_->list1();
+    QListView* files = ListView(form_, "RenFiles");
+    QListView* numbers = ListView(form_, "List1");
     files->scrollTo(files->model()->index(30, 0), QAbstractItemView::PositionAtTop);
     const int top = files->indexAt(QPoint(1, 1)).row();
     ASSERT_GT(top, 0);
@@ -1056,11 +1080,11 @@ TEST_F(SelectFormTest, ClickInEitherListAlignsTheOtherByTopRow) {
 }
 
 TEST_F(SelectFormTest, RenameItUsesTheBoxesAsTheyStandNow) {
-    SelectRows(form_->nameList(), {0, 2});
+    SelectRows(ListView(form_, "NameList"), {0, 2});
     form_->AddToRenlist(false);
-    form_->finalPreffix()->setText(QStringLiteral("photo"));
-    form_->stNumber()->setText(QStringLiteral("0009"));
-    form_->incrementValue()->setText(QStringLiteral("1"));
+    LineEdit(form_, "FinalPreffix")->setText(QStringLiteral("photo"));
+    LineEdit(form_, "StNumber")->setText(QStringLiteral("0009"));
+    LineEdit(form_, "IncrementValue")->setText(QStringLiteral("1"));
 
     const RenameOutcome outcome = form_->RenameIt("*", nullptr);
     EXPECT_TRUE(outcome.renameOK);
@@ -1070,9 +1094,9 @@ TEST_F(SelectFormTest, RenameItUsesTheBoxesAsTheyStandNow) {
 
     // A name that exists already stops the run with the disk-error message.
     form_->ReadDirectory();
-    SelectRows(form_->nameList(), {0});
+    SelectRows(ListView(form_, "NameList"), {0});
     form_->AddToRenlist(false);
-    form_->finalPreffix()->setText(QStringLiteral("photo"));
+    LineEdit(form_, "FinalPreffix")->setText(QStringLiteral("photo"));
     const RenameOutcome clash = form_->RenameIt("txt", nullptr);
     EXPECT_FALSE(clash.renameOK);
     ASSERT_EQ(box_.shown.size(), 1u);
@@ -1081,8 +1105,8 @@ TEST_F(SelectFormTest, RenameItUsesTheBoxesAsTheyStandNow) {
 }
 
 TEST_F(SelectFormTest, NegativeLastNumberWarnsThroughTheInjectedBox) {
-    form_->stNumber()->setText(QStringLiteral("1"));
-    form_->incrementValue()->setText(QStringLiteral("5"));
+    LineEdit(form_, "StNumber")->setText(QStringLiteral("1"));
+    LineEdit(form_, "IncrementValue")->setText(QStringLiteral("5"));
     EXPECT_EQ(form_->Confere(), -4);
     form_->AddToRenlist(false);  // nothing selected: the check still runs
     ASSERT_EQ(box_.shown.size(), 1u);
@@ -1096,20 +1120,20 @@ TEST_F(SelectFormTest, EveryControlTellsAScreenReaderItsPaintedNameAndHelp) {
         int help;
     };
     const Described table[] = {
-        {form_->drive1(), "source drive", 1},
-        {form_->dir1(), "source directory", 2},
-        {form_->nameList(), "source files", 3},
-        {form_->cancelar(), "quit", 4},
-        {form_->filtSt(), "filter", 5},
-        {form_->finalPreffix(), "prefix", 6},
-        {form_->stNumber(), "starting number", 7},
-        {form_->incrementValue(), "increment", 8},
-        {form_->accept(), "select", 9},
-        {form_->desmarcar(), "unselect", 10},
-        {form_->list1(), "target numbers", 11},
-        {form_->renFiles(), "target files", 12},
-        {form_->renomear(), "rename", 13},
-        {form_->about(), "about the program", 0},
+        {ComboBox(form_, "Drive1"), "source drive", 1},
+        {ListView(form_, "Dir1"), "source directory", 2},
+        {ListView(form_, "NameList"), "source files", 3},
+        {Button(form_, "Cancelar"), "quit", 4},
+        {LineEdit(form_, "FiltSt"), "filter", 5},
+        {LineEdit(form_, "FinalPreffix"), "prefix", 6},
+        {LineEdit(form_, "StNumber"), "starting number", 7},
+        {LineEdit(form_, "IncrementValue"), "increment", 8},
+        {Button(form_, "Accept"), "select", 9},
+        {Button(form_, "Desmarcar"), "unselect", 10},
+        {ListView(form_, "List1"), "target numbers", 11},
+        {ListView(form_, "RenFiles"), "target files", 12},
+        {Button(form_, "Renomear"), "rename", 13},
+        {Button(form_, "About"), "about the program", 0},
     };
     for (const Described& d : table) {
         EXPECT_EQ(d.control->accessibleName(), QString::fromLatin1(d.name));
@@ -1122,7 +1146,7 @@ TEST_F(SelectFormTest, EveryControlTellsAScreenReaderItsPaintedNameAndHelp) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Korvan 1.33d"));
-    QAccessibleInterface* drive = QAccessible::queryAccessibleInterface(form_->drive1());
+    QAccessibleInterface* drive = QAccessible::queryAccessibleInterface(ComboBox(form_, "Drive1"));
     ASSERT_NE(drive, nullptr);
     const auto labels = drive->relations(QAccessible::Label);
     ASSERT_EQ(labels.size(), 1);
@@ -1138,7 +1162,8 @@ TEST_F(SelectFormTest, EveryControlTellsAScreenReaderItsPaintedNameAndHelp) {
 
     // The footer is read out as the text it shows now.
     form_->ImprimaRodape(8);
-    QAccessibleInterface* footer = QAccessible::queryAccessibleInterface(form_->rodape());
+    QAccessibleInterface* footer =
+        QAccessible::queryAccessibleInterface(Find<FooterLabel>(form_, "Rodape"));
     ASSERT_NE(footer, nullptr);
     EXPECT_EQ(footer->text(QAccessible::Name), Text(8));
     EXPECT_EQ(footer->text(QAccessible::Description), Text(14));
@@ -1146,8 +1171,8 @@ TEST_F(SelectFormTest, EveryControlTellsAScreenReaderItsPaintedNameAndHelp) {
 
 TEST_F(SelectFormTest, TextBoxesTakeTextsOfAnyLength) {
     const QString longText(40000, QLatin1Char('x'));
-    for (QLineEdit* box :
-         {form_->filtSt(), form_->finalPreffix(), form_->stNumber(), form_->incrementValue()}) {
+    for (QLineEdit* box : {LineEdit(form_, "FiltSt"), LineEdit(form_, "FinalPreffix"),
+                           LineEdit(form_, "StNumber"), LineEdit(form_, "IncrementValue")}) {
         box->clear();
         box->insert(longText);
         EXPECT_EQ(box->text().size(), longText.size()) << box->accessibleName().toStdString();
@@ -1159,51 +1184,54 @@ TEST_F(SelectFormTest, OnlyALeftDoubleClickActsInTheLists) {
     const auto centre = [](QListView* view, int row) {
         return view->visualRect(view->model()->index(row, 0)).center();
     };
-    const QStringList dirs = Rows(form_->dir1());
+    const QStringList dirs = Rows(ListView(form_, "Dir1"));
     const int sub = static_cast<int>(dirs.indexOf(QRegularExpression(QStringLiteral(" *sub"))));
     ASSERT_GE(sub, 0);
 
     for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(button);
-        DoubleClick(form_->nameList()->viewport(), centre(form_->nameList(), 1), button);
-        EXPECT_EQ(form_->renFiles()->model()->rowCount(), 0);
+        DoubleClick(ListView(form_, "NameList")->viewport(), centre(ListView(form_, "NameList"), 1),
+                    button);
+        EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
 
         form_->AddToRenlist(true);
-        DoubleClick(form_->renFiles()->viewport(), centre(form_->renFiles(), 0), button);
-        EXPECT_EQ(form_->renFiles()->model()->rowCount(), 3);
+        DoubleClick(ListView(form_, "RenFiles")->viewport(), centre(ListView(form_, "RenFiles"), 0),
+                    button);
+        EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 3);
         form_->EraseFromRenlist(true);
 
-        DoubleClick(form_->dir1()->viewport(), centre(form_->dir1(), sub), button);
+        DoubleClick(ListView(form_, "Dir1")->viewport(), centre(ListView(form_, "Dir1"), sub),
+                    button);
         EXPECT_EQ(form_->browser().directoryPath(), dir_.path());
     }
 
     // A left double-click still acts after the others.
-    DoubleClick(form_->nameList()->viewport(), centre(form_->nameList(), 1));
-    EXPECT_EQ(Rows(form_->renFiles()), QStringList{"b.txt"});
+    DoubleClick(ListView(form_, "NameList")->viewport(), centre(ListView(form_, "NameList"), 1));
+    EXPECT_EQ(Rows(ListView(form_, "RenFiles")), QStringList{"b.txt"});
 }
 
 TEST_F(SelectFormTest, DoubleClickInTheFilterBoxReadsTheDirectoryOnce) {
     ShowActive();
-    form_->filtSt()->setText(QStringLiteral("*.txt"));
+    LineEdit(form_, "FiltSt")->setText(QStringLiteral("*.txt"));
     const QPoint at(10, 10);
-    QTest::mouseClick(form_->filtSt(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt"}));
+    QTest::mouseClick(LineEdit(form_, "FiltSt"), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Rows(ListView(form_, "NameList")), (QStringList{"a.txt", "b.txt"}));
 
     // The second press of the double-click is no click of its own.
     Touch(dir_.qFilePath(QStringLiteral("new.txt")));
-    QTest::mouseDClick(form_->filtSt(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(form_->filtSt(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt"}));
+    QTest::mouseDClick(LineEdit(form_, "FiltSt"), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(LineEdit(form_, "FiltSt"), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Rows(ListView(form_, "NameList")), (QStringList{"a.txt", "b.txt"}));
 
     // A later click does read again.
-    QTest::mouseClick(form_->filtSt(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(Rows(form_->nameList()), (QStringList{"a.txt", "b.txt", "new.txt"}));
+    QTest::mouseClick(LineEdit(form_, "FiltSt"), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Rows(ListView(form_, "NameList")), (QStringList{"a.txt", "b.txt", "new.txt"}));
 }
 
 // Dir1's rows below the current directory, as names.
 QStringList Subfolders(SelectForm& form) {
     QStringList names;
-    const QAbstractItemModel* model = form.dir1()->model();
+    const QAbstractItemModel* model = ListView(&form, "Dir1")->model();
     for (int row = form.browser().dir1Model()->currentRow() + 1; row < model->rowCount(); ++row) {
         names << model->index(row, 0).data().toString().trimmed();
     }
@@ -1234,7 +1262,7 @@ TEST_F(SelectFormTest, LinksToDirectoriesAreDirectories) {
     Create(Services());
     ShowActive();
     EXPECT_EQ(Subfolders(*form_), (QStringList{"absolute", "sub", "to-link", "to-sub"}));
-    EXPECT_EQ(Rows(form_->nameList()),
+    EXPECT_EQ(Rows(ListView(form_, "NameList")),
               (QStringList{"a.txt", "b.txt", "c.dat", "dangling", "loop", "to-file"}));
 
     struct Entry {
@@ -1249,7 +1277,7 @@ TEST_F(SelectFormTest, LinksToDirectoriesAreDirectories) {
     };
     for (const Entry& entry : entries) {
         SCOPED_TRACE(entry.name);
-        QListView* dir1 = form_->dir1();
+        QListView* dir1 = ListView(form_, "Dir1");
         const int row = static_cast<int>(Rows(dir1).indexOf(
             QRegularExpression(QStringLiteral("^ *%1$").arg(QString::fromLatin1(entry.name)))));
         ASSERT_GE(row, 0);
@@ -1258,7 +1286,7 @@ TEST_F(SelectFormTest, LinksToDirectoriesAreDirectories) {
         EXPECT_EQ(form_->browser().directoryPath(), entry.shownPath);
         EXPECT_EQ(dir1->currentIndex().data().toString().trimmed(),
                   QString::fromLatin1(entry.name));
-        EXPECT_EQ(Rows(form_->nameList()), QStringList{"d.txt"});
+        EXPECT_EQ(Rows(ListView(form_, "NameList")), QStringList{"d.txt"});
 
         // Its parent in Dir1 is the directory holding the link.
         const int parent = form_->browser().dir1Model()->currentRow() - 1;
@@ -1269,10 +1297,13 @@ TEST_F(SelectFormTest, LinksToDirectoriesAreDirectories) {
     }
 
     // Files are renamed through the link's path, in the directory it leads to.
-    const int toSub = static_cast<int>(Rows(form_->dir1()).indexOf(QRegularExpression(" *to-sub")));
+    const int toSub =
+        static_cast<int>(Rows(ListView(form_, "Dir1")).indexOf(QRegularExpression(" *to-sub")));
     ASSERT_GE(toSub, 0);
-    DoubleClick(form_->dir1()->viewport(),
-                form_->dir1()->visualRect(form_->dir1()->model()->index(toSub, 0)).center());
+    DoubleClick(ListView(form_, "Dir1")->viewport(),
+                ListView(form_, "Dir1")
+                    ->visualRect(ListView(form_, "Dir1")->model()->index(toSub, 0))
+                    .center());
     form_->AddToRenlist(true);
     EXPECT_EQ(form_->RenameIt("*", nullptr).renamed, 1u);
     const QStringList inSub = QDir(other).entryList(QDir::Files);
@@ -1294,13 +1325,15 @@ TEST_F(SelectFormTest, ReadingAgainRefreshesTheDirectoryList) {
         bool highlightOnCurrent;
     };
     const auto space = [](SelectForm& form) {
-        form.dir1()->setFocus(Qt::TabFocusReason);
-        form.dir1()->setCurrentIndex(
-            form.dir1()->model()->index(form.browser().dir1Model()->currentRow(), 0));
-        QTest::keyClick(form.dir1(), Qt::Key_Space);
+        ListView(&form, "Dir1")->setFocus(Qt::TabFocusReason);
+        ListView(&form, "Dir1")
+            ->setCurrentIndex(ListView(&form, "Dir1")
+                                  ->model()
+                                  ->index(form.browser().dir1Model()->currentRow(), 0));
+        QTest::keyClick(ListView(&form, "Dir1"), Qt::Key_Space);
     };
     const auto click = [](SelectForm& form) {
-        QTest::mouseClick(form.filtSt(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(LineEdit(&form, "FiltSt"), Qt::LeftButton, {}, QPoint(10, 10));
     };
     const Case cases[] = {
         {"Space on the current entry", true, space, {"made", "tools"}, true},
@@ -1320,7 +1353,7 @@ TEST_F(SelectFormTest, ReadingAgainRefreshesTheDirectoryList) {
         ShowActive();
         ASSERT_EQ(Subfolders(*form_), (QStringList{"sub", "tools"}));
         // The user highlights the last subdirectory, then another program changes the folder.
-        QListView* dir1 = form_->dir1();
+        QListView* dir1 = ListView(form_, "Dir1");
         dir1->setCurrentIndex(dir1->model()->index(dir1->model()->rowCount() - 1, 0));
         if (c.changeOnDisk) {
             ASSERT_TRUE(QDir(dir.qPath()).mkdir(QStringLiteral("made")));
@@ -1329,7 +1362,7 @@ TEST_F(SelectFormTest, ReadingAgainRefreshesTheDirectoryList) {
         Touch(dir.qFilePath(QStringLiteral("new.txt")));
         c.readAgain(*form_);
         EXPECT_EQ(Subfolders(*form_), c.subfolders);
-        EXPECT_EQ(Rows(form_->nameList()), QStringList{"new.txt"});
+        EXPECT_EQ(Rows(ListView(form_, "NameList")), QStringList{"new.txt"});
         EXPECT_EQ(form_->browser().dir1Path(), dir.path());
         const QString highlighted = dir1->currentIndex().data().toString().trimmed();
         EXPECT_EQ(highlighted,
@@ -1346,7 +1379,7 @@ TEST_F(SelectFormTest, AnElidedNameInTheRenameListIsWholeInItsTooltip) {
     Create(Services());
     ShowActive();
     form_->AddToRenlist(true);
-    QListView* files = form_->renFiles();
+    QListView* files = ListView(form_, "RenFiles");
     struct Case {
         QString name;
         QString tooltip;
@@ -1397,8 +1430,8 @@ TEST_F(SelectFormTest, TheNumberColumnShowsTheNumbersOfTheRunAsTheyAreTyped) {
     form_->ReadDirectory();
     ShowActive();
     form_->AddToRenlist(true);
-    QListView* files = form_->renFiles();
-    QListView* numbers = form_->list1();
+    QListView* files = ListView(form_, "RenFiles");
+    QListView* numbers = ListView(form_, "List1");
     ASSERT_EQ(Rows(numbers).size(), 63);
     // Both lists scrolled down together, as a click in the files leaves them.
     files->scrollTo(files->model()->index(40, 0), QAbstractItemView::PositionAtTop);
@@ -1417,10 +1450,10 @@ TEST_F(SelectFormTest, TheNumberColumnShowsTheNumbersOfTheRunAsTheyAreTyped) {
         QStringList firstRows;  // of the column, the first three
     };
     const Step steps[] = {
-        {form_->stNumber(), QStringLiteral("01"), {" 1", " 2", " 3"}},
-        {form_->stNumber(), QStringLiteral("0100"), {" 100", " 101", " 102"}},
-        {form_->incrementValue(), QStringLiteral("-"), {" 100", " 100", " 100"}},
-        {form_->incrementValue(), QStringLiteral("2.5"), {" 100", " 102.5", " 105"}},
+        {LineEdit(form_, "StNumber"), QStringLiteral("01"), {" 1", " 2", " 3"}},
+        {LineEdit(form_, "StNumber"), QStringLiteral("0100"), {" 100", " 101", " 102"}},
+        {LineEdit(form_, "IncrementValue"), QStringLiteral("-"), {" 100", " 100", " 100"}},
+        {LineEdit(form_, "IncrementValue"), QStringLiteral("2.5"), {" 100", " 102.5", " 105"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.typed.toStdString());
@@ -1440,7 +1473,7 @@ TEST_F(SelectFormTest, TheNumberColumnShowsTheNumbersOfTheRunAsTheyAreTyped) {
     EXPECT_EQ(Rows(numbers).mid(0, 3), steps[3].firstRows);
 
     // The tooltips give the whole names, and the run gives the files exactly those.
-    form_->finalPreffix()->setText(QStringLiteral("B"));
+    LineEdit(form_, "FinalPreffix")->setText(QStringLiteral("B"));
     QStringList toolTips;
     for (const int row : {0, 1, 2, top}) {
         QToolTip::hideText();
@@ -1467,11 +1500,11 @@ TEST_F(SelectFormTest, TheNumberColumnShowsTheNumbersOfTheRunAsTheyAreTyped) {
 TEST_F(SelectFormTest, ANumberTooWideForTheColumnIsElidedAtItsStart) {
     ShowActive();
     FillRenameList();
-    QListView* numbers = form_->list1();
+    QListView* numbers = ListView(form_, "List1");
     EXPECT_EQ(numbers->textElideMode(), Qt::ElideLeft);
-    form_->stNumber()->setFocus();
-    form_->stNumber()->clear();
-    QTest::keyClicks(form_->stNumber(), QStringLiteral("100000000039984"));
+    LineEdit(form_, "StNumber")->setFocus();
+    LineEdit(form_, "StNumber")->clear();
+    QTest::keyClicks(LineEdit(form_, "StNumber"), QStringLiteral("100000000039984"));
     const QStringList whole{" 100000000039984", " 100000000039985", " 100000000039986"};
     ASSERT_EQ(Rows(numbers), whole);
     QApplication::processEvents();
@@ -1487,8 +1520,8 @@ TEST_F(SelectFormTest, ANumberTooWideForTheColumnIsElidedAtItsStart) {
         EXPECT_LE(metrics.horizontalAdvance(text), numbers->viewport()->width());
     }
     // One that fits is drawn whole.
-    form_->stNumber()->clear();
-    QTest::keyClicks(form_->stNumber(), QStringLiteral("39984"));
+    LineEdit(form_, "StNumber")->clear();
+    QTest::keyClicks(LineEdit(form_, "StNumber"), QStringLiteral("39984"));
     QApplication::processEvents();
     EXPECT_EQ(DrawnTexts(numbers->viewport()), QStringList({" 39984", " 39985", " 39986"}));
 }
@@ -1532,8 +1565,8 @@ TEST_F(SelectFormTest, EveryNumberStandsBesideItsFile) {
         Create(std::move(services));
         ShowActive();
         form_->AddToRenlist(true);
-        QListView* files = form_->renFiles();
-        QListView* numbers = form_->list1();
+        QListView* files = ListView(form_, "RenFiles");
+        QListView* numbers = ListView(form_, "List1");
         ASSERT_EQ(files->model()->rowCount(), 90);
         ASSERT_EQ(numbers->model()->rowCount(), 90);
 
