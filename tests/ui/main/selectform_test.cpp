@@ -732,12 +732,16 @@ TEST_F(SelectFormTest, AccessKeysForAboutRenameAndQuit) {
     QSignalSpy about(form_, &SelectForm::aboutRequested);
     QSignalSpy rename(form_, &SelectForm::renameRequested);
 
+    // The clicks come in the order of their keys: by the time ABOUT's comes, RENAME's would
+    // have come before it.
+    QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_R, Qt::AltModifier);  // RENAME disabled
     QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_A, Qt::AltModifier);
     EXPECT_TRUE(WaitUntil([&] { return about.count() == 1; }));
-    QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_R, Qt::AltModifier);  // RENAME disabled
+    EXPECT_EQ(rename.count(), 0);
     Button(form_, "Renomear")->setEnabled(true);
     QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_R, Qt::AltModifier);
-    EXPECT_TRUE(WaitUntil([&] { return rename.count() >= 1; }));
+    QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([&] { return about.count() == 2; }));
     EXPECT_EQ(rename.count(), 1);
 
     QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_Q, Qt::AltModifier);
