@@ -374,4 +374,36 @@ void SshfsShare::Signal(int signal) const {
     }
 }
 
+StoppedServer::StoppedServer(SshfsShare& share, std::chrono::seconds limit) : share_(share) {
+    share_.StopServer();
+    limit_ = std::thread([this, limit] {
+        std::unique_lock lock(mutex_);
+        if (!resumed_.wait_for(lock, limit, [this] { return resuming_; })) {
+            atLimit_ = true;
+            share_.ContinueServer();
+        }
+    });
+}
+
+StoppedServer::~StoppedServer() {
+    Resume();
+}
+
+void StoppedServer::Resume() {
+    {
+        const std::lock_guard lock(mutex_);
+        resuming_ = true;
+    }
+    resumed_.notify_all();
+    if (limit_.joinable()) {
+        limit_.join();
+    }
+    share_.ContinueServer();
+}
+
+bool StoppedServer::resumedAtLimit() const {
+    const std::lock_guard lock(mutex_);
+    return atLimit_;
+}
+
 }  // namespace korvan::test

@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "missingcomponent.h"
@@ -70,6 +74,32 @@ class SshfsShare : public TestVolume {
     void Signal(int signal) const;
 
     pid_t sshd_;
+};
+
+// Holds a share's server stopped while it lives, so that every call on the share waits, as on a
+// share whose server has stopped answering; the server is resumed when it goes, on every way out
+// of the test. A fault that makes the test itself wait on the share would hang it there: after
+// `limit` the server is resumed from a thread of the hold's own, and resumedAtLimit() says so.
+class StoppedServer {
+  public:
+    explicit StoppedServer(SshfsShare& share,
+                           std::chrono::seconds limit = std::chrono::seconds(30));
+    ~StoppedServer();
+    StoppedServer(const StoppedServer&) = delete;
+    StoppedServer& operator=(const StoppedServer&) = delete;
+
+    // Resumes the server now; later calls do nothing.
+    void Resume();
+    // Whether the limit ran out before Resume.
+    bool resumedAtLimit() const;
+
+  private:
+    SshfsShare& share_;
+    mutable std::mutex mutex_;
+    std::condition_variable resumed_;
+    bool resuming_ = false;
+    bool atLimit_ = false;
+    std::thread limit_;
 };
 
 }  // namespace korvan::test

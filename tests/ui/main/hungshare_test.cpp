@@ -1,0 +1,203 @@
+// A share whose server has stopped answering, made for real: an sshfs mount in the test's own
+// mount namespace, its sshd stopped by its process id, with no keep-alive that would end the
+// share first. Any call the window's thread made on it would wait there, the test with it, until
+// the stop's limit resumes the server; so each case also checks that the limit never ran out.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "confinedfilesystem.h"
+#include "diskerror.h"
+#include "errornumbers.h"
+#include "findcontrol.h"
+#include "posixfilesystem.h"
+#include "privatemounts.h"
+#include "recordingmessagebox.h"
+#include "selectform.h"
+#include "tempdir.h"
+#include "testvolumes.h"
+
+namespace korvan {
+namespace {
+
+using test::ComboBox;
+using test::ListView;
+
+QStringList Rows(const QAbstractItemModel* model) {
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        rows << model->index(row, 0).data().toString();
+    }
+    return rows;
+}
+
+class HungShareTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        KORVAN_REQUIRE_PRIVATE_MOUNTS();
+        ASSERT_TRUE(dir_.valid());
+        for (const char* name : {"work", "share", "scratch", "shared"}) {
+            ASSERT_EQ(::mkdir((dir_ / name).c_str(), 0755), 0);
+        }
+        ASSERT_TRUE(test::WriteWhole(dir_ / "work/a.txt", ""));
+        ASSERT_TRUE(test::WriteWhole(dir_ / "shared/DSC00010.jpg", "photo"));
+        fs_.Confine(dir_.path());
+    }
+
+    void TearDown() override {
+        delete alive_.data();
+        stopped_.reset();
+        share_.reset();
+        test::UnmountAllUnder(dir_.path());
+    }
+
+    void MountShare() {
+        std::string failure;
+        share_ =
+            test::SshfsShare::Start(dir_ / "scratch", dir_ / "shared", dir_ / "share", &failure);
+        if (!share_) {
+            KORVAN_MISSING_COMPONENT(failure);
+        }
+    }
+
+    void StopServer() { stopped_ = std::make_unique<test::StoppedServer>(*share_); }
+
+    // The window over this machine's volumes, followed as they change, in the work directory.
+    void OpenWindow() {
+        SelectFormServices services;
+        services.fileSystem = &fs_;
+        services.messageBox = &box_;
+        services.workingDirectory = dir_ / "work";
+        form_ = new SelectForm(std::move(services));
+        alive_ = form_;
+        form_->show();
+        QApplication::setActiveWindow(form_);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    }
+
+    QString Share() const { return QString::fromStdString(dir_ / "share"); }
+    bool ListsShare() const { return Rows(ComboBox(form_, "Drive1")->model()).contains(Share()); }
+
+    // Chooses the share in the opened drive list, as a user does, and leaves the choice to run.
+    void ChooseShare() {
+        QComboBox* drive = ComboBox(form_, "Drive1");
+        drive->setFocus(Qt::TabFocusReason);
+        const auto index = static_cast<int>(Rows(drive->model()).indexOf(Share()));
+        ASSERT_GE(index, 0);
+        QTest::keyClick(drive, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* list = drive->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        while (list->currentIndex().row() < index) {
+            QTest::keyClick(list, Qt::Key_Down);
+        }
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_EQ(drive->currentText(), Share());
+    }
+
+    // The share, once answering again, is gone to and its files listed as on any volume.
+    void ExpectShareWorks() {
+        ASSERT_NO_FATAL_FAILURE(ChooseShare());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->browser().waitingForDrive(); }, 10000));
+        EXPECT_EQ(Rows(ListView(form_, "NameList")->model()),
+                  QStringList{QStringLiteral("DSC00010.jpg")});
+        EXPECT_EQ(form_->browser().dir1Path(), dir_ / "share");
+        EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), Share());
+        EXPECT_TRUE(box_.shown.empty());
+    }
+
+    test::TempDir dir_;
+    PosixFileSystem realFs_;
+    test::ConfinedFileSystem fs_{realFs_};
+    test::RecordingMessageBox box_;
+    std::unique_ptr<test::SshfsShare> share_;
+    std::unique_ptr<test::StoppedServer> stopped_;
+    SelectForm* form_ = nullptr;
+    QPointer<SelectForm> alive_;  // null once the window has deleted itself
+};
+
+TEST_F(HungShareTest, HungBeforeStartTheWindowComesUpAndListsIt) {
+    ASSERT_NO_FATAL_FAILURE(MountShare());
+    StopServer();
+
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    EXPECT_FALSE(stopped_->resumedAtLimit());
+    EXPECT_TRUE(ListsShare());  // as the mount table gives it, unprobed
+
+    stopped_->Resume();
+    ExpectShareWorks();
+}
+
+TEST_F(HungShareTest, HungWhileTheWindowIsOpenTheWindowGoesOnAnswering) {
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_FALSE(ListsShare());
+    // Mounted and stopped before the window's event loop hears of the mount.
+    ASSERT_NO_FATAL_FAILURE(MountShare());
+    StopServer();
+
+    // Keys typed meanwhile come through the window's event queue, as a user's do.
+    QLineEdit* prefix = test::LineEdit(form_, "FinalPreffix");
+    prefix->setFocus(Qt::TabFocusReason);
+    prefix->clear();
+    for (const char key : {'I', 'M', 'G'}) {
+        QCoreApplication::postEvent(prefix, new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (key - 'A'),
+                                                          Qt::NoModifier, QString(QChar(key))));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prefix->text() == QStringLiteral("IMG"); }, 5000))
+        << prefix->text().toStdString();
+    EXPECT_FALSE(stopped_->resumedAtLimit());  // the keys showed while the share was silent
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ListsShare(); }, 10000));
+    EXPECT_FALSE(stopped_->resumedAtLimit());
+
+    stopped_->Resume();
+    ExpectShareWorks();
+}
+
+TEST_F(HungShareTest, ChosenHungItIsReportedUnavailableAndTheDriveListPutBack) {
+    ASSERT_NO_FATAL_FAILURE(MountShare());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_TRUE(ListsShare());
+    const QString before = ComboBox(form_, "Drive1")->currentText();
+    StopServer();
+
+    ASSERT_NO_FATAL_FAILURE(ChooseShare());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box_.shown.empty(); }, 10000));
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDeviceUnavailable));
+    EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), before);
+    EXPECT_EQ(form_->browser().dir1Path(), dir_ / "work");
+    EXPECT_FALSE(stopped_->resumedAtLimit());
+
+    stopped_->Resume();
+    box_.shown.clear();
+    ExpectShareWorks();
+}
+
+TEST_F(HungShareTest, QuitEndsTheWindowAtOnceWhileTheShareIsBeingRead) {
+    ASSERT_NO_FATAL_FAILURE(MountShare());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    StopServer();
+    ASSERT_NO_FATAL_FAILURE(ChooseShare());
+    ASSERT_TRUE(form_->browser().waitingForDrive());
+
+    QTest::mouseClick(test::Button(form_, "Cancelar"), Qt::LeftButton);
+    EXPECT_FALSE(alive_ && form_->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive_.isNull());
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_FALSE(stopped_->resumedAtLimit());
+}
+
+}  // namespace
+}  // namespace korvan
