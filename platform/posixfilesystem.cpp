@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <linux/fs.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -152,9 +153,15 @@ class PosixRenameDirectory : public RenameDirectory {
             target.find('\0') != std::string::npos) {
             return Failure(ErrBadFileName, EINVAL);
         }
-        const FsError error = RenameOnce(from, to);
+        FsError error = RenameOnce(from, to);
         if (error.systemError == EEXIST && IsOtherSpellingOfSource(from, to)) {
             return RenameInTwoSteps(from, to);
+        }
+        // A failure without a number of its own, for a name longer than any volume here holds,
+        // is the name's: sshfs, for one, passes the server's refusal on as EBADMSG.
+        if (error.number == ErrInternal && error.namesNow.empty() && !error.nameless &&
+            LastComponent(to).size() > NAME_MAX) {
+            error.number = ErrBadFileName;
         }
         return error;
     }

@@ -167,6 +167,7 @@ TEST_F(PosixFileSystemTest, InjectedFailuresCarryTheirNumbers) {
         {ENOENT, ErrPathNotFound},  // the source is there, so the target's directory is not
         {ELOOP, ErrInternal},
         {ENOMEM, ErrInternal},
+        {EBADMSG, ErrInternal},  // ext4's checksum failure; the name is not to blame
     };
     for (const auto& [systemError, number] : cases) {
         SCOPED_TRACE(std::strerror(systemError));

@@ -160,6 +160,8 @@ TEST_P(RealVolumeTest, NamesTheFatFamilyCannotHoldAreRefusedWithNothingTouched) 
     // Windows' device names are files on these volumes.
     rows.push_back({"COM1.jpg", ErrNone, ErrNone});
     rows.push_back({"NUL", ErrNone, ErrNone});
+    // one byte more than every one of these volumes holds in a name
+    rows.push_back({std::string(252, 'n') + ".txt", ErrBadFileName, ErrBadFileName});
     rows.push_back({"MISSING/x.txt", ErrPathNotFound, ErrPathNotFound});
     rows.push_back({"SUB/x.txt", ErrNone, ErrPathNotFound, "sub/x.txt"});
     for (const Row& row : rows) {
