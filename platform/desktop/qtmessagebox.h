@@ -16,7 +16,7 @@ class QtMessageBox : public MessageBox {
     void Warn(std::string_view title, std::string_view text) override;
 
   private:
-    QWidget* parent_;  // the window the box is modal over; may be null
+    QWidget* const parent_;  // the window the box is modal over; may be null
 };
 
 // The box Warn shows, not yet shown: warning icon, one OK button, title and text decoded from

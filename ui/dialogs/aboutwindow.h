@@ -27,9 +27,9 @@ class AboutWindow : public QDialog {
     void reject() override;
 
   private:
-    QWidget* Picture1_;  // the teal panel
-    QPushButton* Quit_;  // OK
-    QLabel* Title_;
+    QWidget* const Picture1_;  // the teal panel
+    QPushButton* const Quit_;  // OK
+    QLabel* const Title_;
 };
 
 }  // namespace korvan

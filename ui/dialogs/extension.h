@@ -43,12 +43,12 @@ class Extension : public QDialog {
     RenameWorkflow workflow_;
     bool running_ = false;  // inside Proceed: the dialog must stay
 
-    QPushButton* Command2_;    // "forget it!"
-    QPushButton* Command1_;    // Proceed
-    QLineEdit* ChangeString_;  // the extension box
-    QLabel* Label1_;           // what the box is for, above it
-    QLabel* Label5_;           // the heading "What To Do ?"
-    QLabel* ChangeNote1_;      // the note on "*" and blank, below the box
+    QPushButton* const Command2_;    // "forget it!"
+    QPushButton* const Command1_;    // Proceed
+    QLineEdit* const ChangeString_;  // the extension box
+    QLabel* const Label1_;           // what the box is for, above it
+    QLabel* const Label5_;           // the heading "What To Do ?"
+    QLabel* const ChangeNote1_;      // the note on "*" and blank, below the box
 };
 
 }  // namespace korvan

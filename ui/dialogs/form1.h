@@ -42,8 +42,8 @@ class Form1 : public QWidget {
   private:
     void Timer1_Timer();
 
-    QTimer* Timer1_;          // the splash's time on the screen
-    QLabel* Image1_;          // the splash picture
+    QTimer* const Timer1_;    // the splash's time on the screen
+    QLabel* const Image1_;    // the splash picture
     bool unloading_ = false;  // only the timer closes the splash
 };
 

@@ -33,7 +33,7 @@ class RenameWorkflow {
                  const std::function<void()>& unloadDialog);
 
   private:
-    RenameHost* host_;              // valid while hostWindow_ is
+    RenameHost* const host_;        // valid while hostWindow_ is
     QPointer<QWidget> hostWindow_;  // the main window
     std::chrono::milliseconds progressAfter_;
 };

@@ -74,6 +74,24 @@ ListBox* PlaceList(QWidget* parent, const char* name, const QRect& geometry,
     return view;
 }
 
+BackgroundPicture* PlacePicture(QWidget* parent) {
+    auto* picture = new BackgroundPicture(QStringLiteral(":/assets/background.svg"), parent);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setGeometry(Twips(0, 0, 9480, 6720));
+    return picture;
+}
+
+FooterLabel* PlaceFooter(QWidget* parent) {
+    auto* footer = new FooterLabel(FooterGeometry.height(), parent);
+    footer->setObjectName(QStringLiteral("Rodape"));
+    footer->setGeometry(FooterGeometry);
+    footer->setFont(ArialFont(8.25, true));
+    footer->setAutoFillBackground(true);
+    footer->setBackgroundRole(QPalette::Base);
+    footer->setForegroundRole(QPalette::Text);
+    return footer;
+}
+
 QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption,
                          const QFont& font, const QRect& geometry) {
     auto* button = Place<QPushButton>(parent, name, geometry);
@@ -105,7 +123,36 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
                WorkingDirectory(services), messageBox_, NaturalOrder::ForUser(),
                std::move(services.volumeReading)),
       renameList_(*browser_.nameListModel(), *browser_.nameListSelection(), messageBox_),
-      footerHelp_(*this, [this](int row) { ImprimaRodape(row); }) {
+      footerHelp_(*this, [this](int row) { ImprimaRodape(row); }),
+      Image1_(PlacePicture(this)),
+      Rodape_(PlaceFooter(this)),
+      RenFiles_(PlaceList(this, "RenFiles", Twips(6960, 1320, 2295, 3960),
+                          QAbstractItemView::ExtendedSelection)),
+      About_(PlaceButton(this, "About", QStringLiteral("&ABOUT THE PROGRAM"), ArialFont(12, false),
+                         Twips(240, 6240, 9135, 375))),
+      Dir1_(PlaceList(this, "Dir1", Twips(360, 1440, 2775, 2055),
+                      QAbstractItemView::SingleSelection)),
+      Cancelar_(PlaceButton(this, "Cancelar", QStringLiteral("&QUIT"), ArialFont(9.75, false),
+                            Twips(3360, 5400, 2415, 375))),
+      Renomear_(PlaceButton(this, "Renomear", QStringLiteral("&RENAME"), ArialFont(12, true),
+                            Twips(3360, 4560, 2415, 735))),
+      Desmarcar_(PlaceButton(this, "Desmarcar", QStringLiteral("<< &UNSELECT <<"),
+                             ArialFont(9.75, true), Twips(3360, 4080, 2415, 375))),
+      // The number column and the rename list must stay the same height, side by side: the
+      // coupling (WireEvents) gives them one row height and no horizontal scroll bars.
+      List1_(PlaceList(this, "List1", Twips(6000, 1320, 855, 3960),
+                       QAbstractItemView::SingleSelection)),
+      Accept_(PlaceButton(this, "Accept", QStringLiteral(">> &SELECT >>"), ArialFont(9.75, true),
+                          Twips(3360, 3720, 2415, 375))),
+      NameList_(PlaceList(this, "NameList", Twips(360, 3480, 2775, 2010),
+                          QAbstractItemView::ExtendedSelection)),
+      FiltSt_(PlaceBox(this, "FiltSt", QStringLiteral("*.*"), Twips(3960, 960, 1575, 285))),
+      IncrementValue_(
+          PlaceBox(this, "IncrementValue", QStringLiteral("0001"), Twips(3720, 3240, 1815, 285))),
+      StNumber_(PlaceBox(this, "StNumber", QStringLiteral("0001"), Twips(3720, 2640, 1815, 285))),
+      FinalPreffix_(
+          PlaceBox(this, "FinalPreffix", QStringLiteral("UNTITLED"), Twips(3720, 2040, 1815, 285))),
+      Drive1_(Place<QComboBox>(this, "Drive1", Twips(360, 1080, 2775, 315))) {
     setWindowTitle(QStringLiteral("Korvan 1.33d"));
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -116,7 +163,7 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
     setFont(ArialFont(8.25, false));
     MarkFocusFromTheStart(*this);  // the focus starts in the drive list
 
-    CreateControls();
+    SetUpLists();
     SetTabOrder();
     NameForScreenReaders(*this);
     WireEvents();
@@ -135,54 +182,9 @@ SelectForm::~SelectForm() {
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
-void SelectForm::CreateControls() {
-    const QFont buttonFont = ArialFont(9.75, false);
-    const QFont boldButtonFont = ArialFont(9.75, true);
-
-    // Created from back to front: the picture behind everything, the footer behind ABOUT.
-    Image1_ = new BackgroundPicture(QStringLiteral(":/assets/background.svg"), this);
-    Image1_->setObjectName(QStringLiteral("Image1"));
-    Image1_->setGeometry(Twips(0, 0, 9480, 6720));
-
-    Rodape_ = new FooterLabel(FooterGeometry.height(), this);
-    Rodape_->setObjectName(QStringLiteral("Rodape"));
-    Rodape_->setGeometry(FooterGeometry);
-    Rodape_->setFont(ArialFont(8.25, true));
-    Rodape_->setAutoFillBackground(true);
-    Rodape_->setBackgroundRole(QPalette::Base);
-    Rodape_->setForegroundRole(QPalette::Text);
-
-    RenFiles_ = PlaceList(this, "RenFiles", Twips(6960, 1320, 2295, 3960),
-                          QAbstractItemView::ExtendedSelection);
-    About_ = PlaceButton(this, "About", QStringLiteral("&ABOUT THE PROGRAM"), ArialFont(12, false),
-                         Twips(240, 6240, 9135, 375));
-    Dir1_ =
-        PlaceList(this, "Dir1", Twips(360, 1440, 2775, 2055), QAbstractItemView::SingleSelection);
-    Cancelar_ = PlaceButton(this, "Cancelar", QStringLiteral("&QUIT"), buttonFont,
-                            Twips(3360, 5400, 2415, 375));
-    Renomear_ = PlaceButton(this, "Renomear", QStringLiteral("&RENAME"), ArialFont(12, true),
-                            Twips(3360, 4560, 2415, 735));
-    Desmarcar_ = PlaceButton(this, "Desmarcar", QStringLiteral("<< &UNSELECT <<"), boldButtonFont,
-                             Twips(3360, 4080, 2415, 375));
-    // The number column and the rename list must stay the same height, side by side: the
-    // coupling (WireEvents) gives them one row height and no horizontal scroll bars.
-    ListBox* numbers =
-        PlaceList(this, "List1", Twips(6000, 1320, 855, 3960), QAbstractItemView::SingleSelection);
-    numbers->setTextElideMode(Qt::ElideLeft);  // rows differ at the end of their numbers
-    numbers->setFixedRowSizes(true);           // renumbered at every keystroke in two boxes
-    List1_ = numbers;
-    Accept_ = PlaceButton(this, "Accept", QStringLiteral(">> &SELECT >>"), boldButtonFont,
-                          Twips(3360, 3720, 2415, 375));
-    NameList_ = PlaceList(this, "NameList", Twips(360, 3480, 2775, 2010),
-                          QAbstractItemView::ExtendedSelection);
-    FiltSt_ = PlaceBox(this, "FiltSt", QStringLiteral("*.*"), Twips(3960, 960, 1575, 285));
-    IncrementValue_ =
-        PlaceBox(this, "IncrementValue", QStringLiteral("0001"), Twips(3720, 3240, 1815, 285));
-    StNumber_ = PlaceBox(this, "StNumber", QStringLiteral("0001"), Twips(3720, 2640, 1815, 285));
-    FinalPreffix_ =
-        PlaceBox(this, "FinalPreffix", QStringLiteral("UNTITLED"), Twips(3720, 2040, 1815, 285));
-    Drive1_ = Place<QComboBox>(this, "Drive1", Twips(360, 1080, 2775, 315));
-
+void SelectForm::SetUpLists() {
+    List1_->setTextElideMode(Qt::ElideLeft);  // rows differ at the end of their numbers
+    List1_->setFixedRowSizes(true);           // renumbered at every keystroke in two boxes
     Drive1_->setModel(browser_.drive1Model());
     Drive1_->setCurrentIndex(browser_.currentDrive());
     Dir1_->setModel(browser_.dir1Model());

@@ -44,6 +44,7 @@ namespace korvan {
 
 class BackgroundPicture;
 class FooterLabel;
+class ListBox;
 class PointerShape;
 class TopRowCoupling;
 
@@ -102,7 +103,7 @@ class SelectForm : public QWidget, public RenameHost {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    void CreateControls();
+    void SetUpLists();
     void SetTabOrder();
     void WireEvents();
     void PressEnter();
@@ -117,24 +118,25 @@ class SelectForm : public QWidget, public RenameHost {
     RenameList renameList_;
     FooterHelp footerHelp_;
 
-    // Children of the window, in stacking order: the picture at the back, the footer behind
-    // ABOUT.
-    BackgroundPicture* Image1_ = nullptr;  // the painted background with the headings
-    FooterLabel* Rodape_ = nullptr;        // the help footer
-    QListView* RenFiles_ = nullptr;        // the rename list ("target files")
-    QPushButton* About_ = nullptr;
-    QListView* Dir1_ = nullptr;         // the directory list
-    QPushButton* Cancelar_ = nullptr;   // QUIT
-    QPushButton* Renomear_ = nullptr;   // RENAME
-    QPushButton* Desmarcar_ = nullptr;  // << UNSELECT <<
-    QListView* List1_ = nullptr;        // the number column ("target numbers")
-    QPushButton* Accept_ = nullptr;     // >> SELECT >>
-    QListView* NameList_ = nullptr;     // the file list ("source files")
-    QLineEdit* FiltSt_ = nullptr;       // the filter box
-    QLineEdit* IncrementValue_ = nullptr;
-    QLineEdit* StNumber_ = nullptr;      // the starting number box
-    QLineEdit* FinalPreffix_ = nullptr;  // the prefix box
-    QComboBox* Drive1_ = nullptr;        // the drive list
+    // Children of the window, created in this order, which is their stacking order: the picture
+    // at the back, the footer behind ABOUT.
+    BackgroundPicture* const Image1_;  // the painted background with the headings
+    FooterLabel* const Rodape_;        // the help footer
+    ListBox* const RenFiles_;          // the rename list ("target files")
+    QPushButton* const About_;
+    ListBox* const Dir1_;           // the directory list
+    QPushButton* const Cancelar_;   // QUIT
+    QPushButton* const Renomear_;   // RENAME
+    QPushButton* const Desmarcar_;  // << UNSELECT <<
+    ListBox* const List1_;          // the number column ("target numbers")
+    QPushButton* const Accept_;     // >> SELECT >>
+    ListBox* const NameList_;       // the file list ("source files")
+    QLineEdit* const FiltSt_;       // the filter box
+    QLineEdit* const IncrementValue_;
+    QLineEdit* const StNumber_;      // the starting number box
+    QLineEdit* const FinalPreffix_;  // the prefix box
+    QComboBox* const Drive1_;        // the drive list
+    // Made once the two lists it couples show their models.
     TopRowCoupling* coupling_ = nullptr;
     // The hourglass while a drive change waits for its volume.
     std::unique_ptr<PointerShape> waitingForDrive_;

@@ -39,11 +39,11 @@ class TopRowCoupling : public QObject {
     void MatchRowHeights();
     static void Align(QListView* from, QListView* to);
 
-    QListView* first_;
-    QListView* second_;
-    FixedRowDelegate* firstRows_;   // owned by the first view
-    FixedRowDelegate* secondRows_;  // owned by the second view
-    QListView* keyView_ = nullptr;  // the view handling a key press just now
+    QListView* const first_;
+    QListView* const second_;
+    FixedRowDelegate* const firstRows_;   // owned by the first view
+    FixedRowDelegate* const secondRows_;  // owned by the second view
+    QListView* keyView_ = nullptr;        // the view handling a key press just now
 };
 
 }  // namespace korvan
