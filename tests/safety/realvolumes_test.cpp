@@ -107,21 +107,33 @@ TEST_P(RealVolumeTest, CaseOnlyJobRenames) {
     EXPECT_EQ(test::TakeCensus(work_), (Census{{"PHOTO1.jpg", "first"}, {"PHOTO2.jpg", "second"}}));
 }
 
-// The clash comes at the second file, once the volume's way of renaming is known.
+// The clash comes at the first file, while the volume's way of renaming is still unknown, and at
+// the second, once it is known.
 TEST_P(RealVolumeTest, NameThatDiffersFromAnotherFileInCaseAlone) {
-    Put({{"a.txt", "A"}, {"b.txt", "B"}, {"untitled0002.txt", "kept"}});
-    const RenameOutcome outcome = Run({"a.txt", "b.txt"}, "UNTITLED", "0001");
-    if (GetParam().ignoresCase) {
-        EXPECT_EQ(Boxes(), std::vector<std::string>{Duplicate});
-        EXPECT_EQ(outcome.renamed, 1u);
-        EXPECT_EQ(
-            test::TakeCensus(work_),
-            (Census{{"UNTITLED0001.txt", "A"}, {"b.txt", "B"}, {"untitled0002.txt", "kept"}}));
-    } else {
-        EXPECT_EQ(Boxes(), std::vector<std::string>{});
-        EXPECT_EQ(test::TakeCensus(work_), (Census{{"UNTITLED0001.txt", "A"},
-                                                   {"UNTITLED0002.txt", "B"},
-                                                   {"untitled0002.txt", "kept"}}));
+    const std::string top = work_;
+    for (const std::string clash : {"untitled0001.txt", "untitled0002.txt"}) {
+        SCOPED_TRACE(clash);
+        work_ = top + (clash == "untitled0001.txt" ? "/first" : "/second");
+        ASSERT_EQ(::mkdir(work_.c_str(), 0755), 0) << std::strerror(errno);
+        box_.shown.clear();
+        const Census before{{"a.txt", "A"}, {"b.txt", "B"}, {clash, "kept"}};
+        Put(before);
+        const RenameOutcome outcome = Run({"a.txt", "b.txt"}, "UNTITLED", "0001");
+        if (!GetParam().ignoresCase) {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{});
+            EXPECT_EQ(test::TakeCensus(work_),
+                      test::Renamed(
+                          before, {{"a.txt", "UNTITLED0001.txt"}, {"b.txt", "UNTITLED0002.txt"}}));
+        } else if (clash == "untitled0001.txt") {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{Duplicate});
+            EXPECT_EQ(outcome.renamed, 0u);
+            EXPECT_EQ(test::TakeCensus(work_), before);
+        } else {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{Duplicate});
+            EXPECT_EQ(outcome.renamed, 1u);
+            EXPECT_EQ(test::TakeCensus(work_),
+                      test::Renamed(before, {{"a.txt", "UNTITLED0001.txt"}}));
+        }
     }
 }
 
