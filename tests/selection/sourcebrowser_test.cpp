@@ -5,12 +5,14 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -646,7 +648,15 @@ class SilentVolumeTest : public SourceBrowserTest {
 
     SourceBrowser& SilentBrowser() {
         VolumeReading reading;
-        reading.read = [held = share_.handle(), vol = vol_](const std::string& path) {
+        reading.read = [held = share_.handle(), vol = vol_,
+                        threads = threads_](const std::string& path) {
+            // Told when the thread it is made on ends, after that thread's answer has gone to
+            // the event loop.
+            struct ThreadEnd {
+                std::shared_ptr<Threads> threads;
+                ~ThreadEnd() { ++threads->ended; }
+            };
+            thread_local const ThreadEnd end{(++threads->started, threads)};
             if (path.starts_with(vol)) {
                 held.Wait();
             }
@@ -667,7 +677,14 @@ class SilentVolumeTest : public SourceBrowserTest {
         return *list_;
     }
 
+    // The threads the readings have run on, and those of them that have ended.
+    struct Threads {
+        std::atomic<int> started = 0;
+        std::atomic<int> ended = 0;
+    };
+
     test::HeldVolume share_;
+    std::shared_ptr<Threads> threads_ = std::make_shared<Threads>();
     std::unique_ptr<RenameList> list_;
 };
 
@@ -747,7 +764,9 @@ TEST_F(SilentVolumeTest, AnAnswerThatComesDuringARunIsTakenUpWhenTheRunEnds) {
         const auto run = browser.HoldChanges();
         browser.DriveChange(1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return share_.returned() == 1; }));
-        QTest::qWait(100);  // the answer comes in from the event loop
+        // Its thread has ended, so its answer is in the event loop's queue, and taken there.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return threads_->ended == threads_->started; }));
+        QCoreApplication::processEvents();
         EXPECT_EQ(browser.dir1Path(), work_);
         EXPECT_TRUE(browser.waitingForDrive());
     }
