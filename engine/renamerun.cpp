@@ -1,6 +1,7 @@
 #include "renamerun.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "diskerror.h"
 #include "naming.h"
@@ -44,10 +45,19 @@ std::vector<std::string> EntriesNow(const RenameJob& job, const RenameOutcome& o
     for (std::size_t i = 0; i < outcome.renamed; ++i) {
         targets.Next(job.entries[i], entries[i]);
     }
+    if (outcome.failedEntry >= entries.size()) {
+        return entries;
+    }
+    const auto failedAt = entries.begin() + static_cast<std::ptrdiff_t>(outcome.failedEntry);
+    // A file with no name left is no file of the directory: renaming it again could only fail.
+    if (outcome.failedFileNameless || outcome.errNumber == ErrFileNotFound) {
+        entries.erase(failedAt);
+        return entries;
+    }
     const std::vector<std::string>& failed = outcome.failedNamesNow;
-    if (!failed.empty() && outcome.failedEntry < entries.size() &&
+    if (!failed.empty() &&
         std::find(failed.begin(), failed.end(), outcome.failedName) == failed.end()) {
-        entries[outcome.failedEntry] = failed.front();
+        *failedAt = failed.front();
     }
     return entries;
 }

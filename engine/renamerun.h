@@ -42,7 +42,8 @@ struct RenameOutcome {
     // After a run that ended part way and changed names (files renamed, or the failed file left
     // under other names): the name each entry's file has now, in the job's order. The renamed
     // entries have their targets, the failed one where failedNamesNow says it is (its old name
-    // while that is among them), the others their own. Empty after any other run.
+    // while that is among them), the others their own. A failed file that has no name left in
+    // the directory (gone, or let go of by the volume) is left out. Empty after any other run.
     std::vector<std::string> entriesNow;
 };
 

@@ -209,7 +209,8 @@ TEST_F(RenameRun, MissingSourceIsPassedOnWithoutAMessage) {
     EXPECT_FALSE(RenameOK);
     EXPECT_EQ(ErrNumber, ErrFileNotFound);
     EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"P1", "a"}, {"c", "c"}}));
-    EXPECT_EQ(outcome.entriesNow, (std::vector<std::string>{"P1", "gone", "c"}));
+    // The file that is gone has no row to keep.
+    EXPECT_EQ(outcome.entriesNow, (std::vector<std::string>{"P1", "c"}));
 }
 
 class StopAfter : public RenameProgress {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
@@ -48,6 +49,14 @@ QWidget* NextTabStop(QWidget* control) {
 
 class ExtensionTest : public WindowsTest {
   protected:
+    // The rename list and the number column show their first rows, `entries` beside `numbers`.
+    void ExpectShownBesideTheirNumbers(const QStringList& entries, const QStringList& numbers) {
+        const QStringList shownEntries = RowsOnScreen(ListView(form_, "RenFiles"));
+        ASSERT_GT(shownEntries.size(), 1);
+        EXPECT_EQ(shownEntries, entries.mid(0, shownEntries.size()));
+        EXPECT_EQ(RowsOnScreen(ListView(form_, "List1")), numbers.mid(0, shownEntries.size()));
+    }
+
     // Records the main window's pointer at every rename.
     void WatchPointer() {
         fs_.beforeRename = [this](const std::string&) {
@@ -332,21 +341,27 @@ TEST_F(ExtensionTest, ASourceDeletedBeforeProceedIsReportedOnceAndTheProgramGoes
                                       std::string(std::strerror(ENOENT)) +
                                       ".\r\rFiles renamed before it: 1.");
     EXPECT_FALSE(RenameOK);
-    // The file before it has its new name; it and the one after are untouched. The rename list
-    // keeps its three files, the first under its new name.
+    // The file before it has its new name, the one after is untouched. The rename list keeps
+    // the two files there are, the first under its new name.
     EXPECT_EQ(FilesOnDisk(), QStringList({"UNTITLED0001.txt", "c.png"}));
     EXPECT_EQ(Sorted(Rows(ListView(form_, "NameList"))), FilesOnDisk());
-    EXPECT_EQ(Rows(ListView(form_, "RenFiles")),
-              QStringList({"UNTITLED0001.txt", "b.doc", "c.png"}));
-    EXPECT_EQ(Rows(ListView(form_, "List1")), before.list1);
+    EXPECT_EQ(Rows(ListView(form_, "RenFiles")), QStringList({"UNTITLED0001.txt", "c.png"}));
+    EXPECT_EQ(Rows(ListView(form_, "List1")), QStringList({" 1", " 2"}));
     EXPECT_TRUE(PointerRestored(form_));
     EXPECT_TRUE(Unloaded(dialog));
 
-    // The user can go on: RENAME brings a fresh dialog.
-    Extension* again = PressRename();
+    // The user can go on: RENAME brings a fresh dialog, and with the next start number the
+    // same selection is renamed without a failure.
+    Type(LineEdit(form_, "StNumber"), QStringLiteral("0002"));
+    QPointer<Extension> again = PressRename();
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(again->extensionRule(), QStringLiteral("*"));
+    QTest::mouseClick(Button(again, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(box_.shown.size(), 1u);
+    EXPECT_TRUE(RenameOK);
+    EXPECT_EQ(FilesOnDisk(), QStringList({"UNTITLED0002.txt", "UNTITLED0003.png"}));
+    EXPECT_TRUE(Unloaded(again));
 }
 
 TEST_F(ExtensionTest, TheReportSpellsOutControlCharactersInTheFailedName) {
@@ -430,6 +445,7 @@ TEST_F(ExtensionTest, AFailurePartWayKeepsTheSelectionUnderTheNamesItsFilesHaveN
     EXPECT_EQ(Sorted(Rows(ListView(form_, "NameList"))), FilesOnDisk());
     EXPECT_EQ(Rows(ListView(form_, "RenFiles")), now);
     EXPECT_EQ(Rows(ListView(form_, "List1")), numbers);
+    ExpectShownBesideTheirNumbers(now, numbers);
     EXPECT_TRUE(Button(form_, "Renomear")->isEnabled());
 
     // Another start number and RENAME again: every file of the selection gets its name.
@@ -447,6 +463,77 @@ TEST_F(ExtensionTest, AFailurePartWayKeepsTheSelectionUnderTheNamesItsFilesHaveN
         renamed << QStringLiteral("UNTITLED%1.jpg").arg(2001 + i);
     }
     EXPECT_EQ(FilesOnDisk(), renamed);
+    EXPECT_TRUE(Rows(ListView(form_, "RenFiles")).isEmpty());
+    EXPECT_TRUE(Unloaded(again));
+}
+
+// Stop pressed at file k of 200: the lists show the directory as it is and the selection under
+// the names its files have now, each beside its number, and RENAME again renames all of it.
+TEST_F(ExtensionTest, AStopPartWayKeepsTheSelectionUnderTheNamesItsFilesHaveNow) {
+    constexpr int Count = 200;
+    QStringList files;
+    for (int i = 1; i <= Count; ++i) {
+        files << QStringLiteral("photo_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+    }
+    fs_.beforeRename = [](const std::string&) { std::this_thread::sleep_for(1ms); };
+    Start(files, 1ms);
+    QTest::mouseClick(Button(form_, "Accept"), Qt::LeftButton, Qt::ShiftModifier);
+    const QStringList numbers = Rows(ListView(form_, "List1"));
+    ASSERT_EQ(numbers.size(), Count);
+    // Stop at the second sight of the progress window, past the first file.
+    QString stoppedAt;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(window);
+            if (progress != nullptr && progress->isVisible() && stoppedAt.isEmpty() &&
+                progress->value() > 1) {
+                stoppedAt = progress->labelText();
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+        }
+    });
+    watcher.start();
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    watcher.stop();
+
+    const QRegularExpressionMatch label =
+        QRegularExpression(QStringLiteral("^(\\d+) of 200 files renamed$")).match(stoppedAt);
+    ASSERT_TRUE(label.hasMatch()) << stoppedAt.toStdString();
+    const int renamed = label.captured(1).toInt();
+    ASSERT_LT(renamed, Count);
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_FALSE(RenameOK);
+    EXPECT_TRUE(Unloaded(dialog));
+    QStringList now = files;
+    for (int i = 0; i < renamed; ++i) {
+        now[i] = QStringLiteral("UNTITLED%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
+    }
+    EXPECT_EQ(FilesOnDisk(), Sorted(now));
+    EXPECT_EQ(Sorted(Rows(ListView(form_, "NameList"))), FilesOnDisk());
+    EXPECT_EQ(Rows(ListView(form_, "RenFiles")), now);
+    EXPECT_EQ(Rows(ListView(form_, "List1")), numbers);
+    ExpectShownBesideTheirNumbers(now, numbers);
+    EXPECT_TRUE(Button(form_, "Renomear")->isEnabled());
+
+    // Another start number and RENAME again: every file of the selection gets its name.
+    Type(LineEdit(form_, "StNumber"), QStringLiteral("1001"));
+    QPointer<Extension> again = PressRename();
+    ASSERT_NE(again, nullptr);
+    QTest::mouseClick(Button(again, "Command1"), Qt::LeftButton);
+
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_TRUE(RenameOK);
+    QStringList renamedAll;
+    for (int i = 0; i < Count; ++i) {
+        renamedAll << QStringLiteral("UNTITLED%1.jpg").arg(1001 + i);
+    }
+    EXPECT_EQ(FilesOnDisk(), renamedAll);
+    EXPECT_EQ(Rows(ListView(form_, "NameList")), renamedAll);
     EXPECT_TRUE(Rows(ListView(form_, "RenFiles")).isEmpty());
     EXPECT_TRUE(Unloaded(again));
 }

@@ -105,6 +105,21 @@ inline QStringList Rows(const QListView* view) {
     return rows;
 }
 
+// The texts of the rows `view` shows, from its top row to the last one it shows any of.
+inline QStringList RowsOnScreen(const QListView* view) {
+    QStringList rows;
+    const QRect shown = view->viewport()->rect();
+    const QAbstractItemModel* model = view->model();
+    for (int row = view->indexAt(QPoint(1, 1)).row(); row >= 0 && row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (!view->visualRect(index).intersects(shown)) {
+            break;
+        }
+        rows << index.data().toString();
+    }
+    return rows;
+}
+
 // Replaces the text of a box as a user would: select everything, then type over it.
 inline void Type(QLineEdit* box, const QString& text) {
     box->selectAll();
