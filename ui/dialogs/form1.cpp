@@ -62,9 +62,10 @@ void Form1::Timer1_Timer() {
 }
 
 void Form1::paintEvent(QPaintEvent* /*event*/) {
+    // The picture covers all but the border. Filled rather than outlined, the border reaches the
+    // window's last pixels also on a screen scaled by a fraction.
     QPainter painter(this);
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.fillRect(rect(), Qt::black);
 }
 
 // The splash takes no input: clicks and keys neither close it nor shorten its time.
