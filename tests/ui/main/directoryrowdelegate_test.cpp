@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QListView>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QTest>
 
@@ -85,6 +87,42 @@ TEST_F(DirectoryRowDelegateTest, OpenAndClosedFoldersShowTheStylesTwoIcons) {
     model_.setDirectory("/x/x/x/x", {});
     view_.setCurrentIndex(model_.index(model_.currentRow(), 0));
     EXPECT_EQ(icon(1), icon(3));  // both on the path down now
+}
+
+// A style of the list's own, whose folders are plain squares: red open, blue closed.
+class SquareFolders : public QProxyStyle {
+  public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which != SP_DirOpenIcon && which != SP_DirClosedIcon) {
+            return QProxyStyle::standardIcon(which, option, widget);
+        }
+        QPixmap square(16, 16);
+        square.fill(which == SP_DirOpenIcon ? Qt::red : Qt::blue);
+        return QIcon(square);
+    }
+};
+
+// How many pixels of `row` are exactly `colour`.
+int Pixels(const QImage& row, QColor colour) {
+    int count = 0;
+    for (int y = 0; y < row.height(); ++y) {
+        for (int x = 0; x < row.width(); ++x) {
+            count += QColor(row.pixel(x, y)) == colour;
+        }
+    }
+    return count;
+}
+
+TEST_F(DirectoryRowDelegateTest, TheIconsComeFromTheListsOwnStyle) {
+    SquareFolders style;
+    view_.setStyle(&style);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
+    EXPECT_GT(Pixels(Row(1), Qt::red), 0);  // on the path down
+    EXPECT_EQ(Pixels(Row(1), Qt::blue), 0);
+    EXPECT_GT(Pixels(Row(3), Qt::blue), 0);  // the subdirectory
+    EXPECT_EQ(Pixels(Row(3), Qt::red), 0);
+    view_.setStyle(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -597,6 +599,13 @@ TEST_F(SelectFormTest, FocusComingBackToTheSameControlLeavesTheFooterAlone) {
     EXPECT_EQ(QApplication::focusWidget(), ComboBox(form_, "Drive1"));
     EXPECT_EQ(Footer(), Text(5));
 
+    // Shown again after being hidden, as a window restored from the taskbar: the drive list's
+    // text belongs to the first showing only.
+    form_->hide();
+    ShowActive();
+    EXPECT_EQ(QApplication::focusWidget(), ComboBox(form_, "Drive1"));
+    EXPECT_EQ(Footer(), Text(5));
+
     // Back from another window.
     LineEdit(form_, "FinalPreffix")->setFocus(Qt::TabFocusReason);
     MoveOver(LineEdit(form_, "StNumber"));
@@ -1150,6 +1159,13 @@ TEST_F(SelectFormTest, EveryControlTellsAScreenReaderItsPaintedNameAndHelp) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Korvan 1.33d"));
+    // That role is the main window's alone: the program's other windows keep their own.
+    QDialog dialog;
+    QMessageBox message(QMessageBox::Warning, QStringLiteral("T"), QStringLiteral("text"));
+    ASSERT_NE(QAccessible::queryAccessibleInterface(&dialog), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&dialog)->role(), QAccessible::Dialog);
+    ASSERT_NE(QAccessible::queryAccessibleInterface(&message), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&message)->role(), QAccessible::AlertMessage);
     QAccessibleInterface* drive = QAccessible::queryAccessibleInterface(ComboBox(form_, "Drive1"));
     ASSERT_NE(drive, nullptr);
     const auto labels = drive->relations(QAccessible::Label);

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QListView>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -151,6 +152,45 @@ TEST_F(TopRowCouplingTest, RowsStayInStepWhateverTheFonts) {
         EXPECT_EQ(differing, 0);
         // And the rows have grown to the larger font rather than cut its letters.
         EXPECT_GE(last.height(), QFontMetrics(large).height());
+    }
+}
+
+// A style that scrolls item views by the pixel, as some desktops' styles do.
+class PixelScrolling : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ItemView_ScrollMode) {
+            return QAbstractItemView::ScrollPerPixel;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// Whatever the style, the lists scroll by whole rows: a scroll bar dragged anywhere and a click
+// leave every number beside its file, never half a row apart.
+TEST_F(TopRowCouplingTest, RowsStayInStepUnderAStyleThatScrollsByThePixel) {
+    PixelScrolling style;
+    coupling_.reset();
+    for (QListView* view : {&renFilesView_, &list1View_}) {
+        view->setStyle(&style);
+    }
+    coupling_ = std::make_unique<TopRowCoupling>(&list1View_, &renFilesView_);
+    QCoreApplication::processEvents();
+
+    QScrollBar* bar = renFilesView_.verticalScrollBar();
+    bar->setValue(bar->maximum() / 3 + 1);  // where a dragged thumb might stop
+    const QRect row = renFilesView_.visualRect(renFilesView_.indexAt(QPoint(1, 30)));
+    QTest::mouseClick(renFilesView_.viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_GT(TopRow(list1View_), 0);
+    int differing = 0;
+    for (int y = 0; y < list1View_.viewport()->height(); ++y) {
+        differing +=
+            list1View_.indexAt(QPoint(1, y)).row() != renFilesView_.indexAt(QPoint(1, y)).row();
+    }
+    EXPECT_EQ(differing, 0);
+    for (QListView* view : {&renFilesView_, &list1View_}) {
+        view->setStyle(nullptr);
     }
 }
 
