@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +31,13 @@ TEST(AboutWindowTest, OpensCentredWithItsPanelTitleAndOkButton) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->geometry(), QRect(32, 105, 569, 289));
     EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0, 128, 128));
+    // On the screen: the teal panel on the grey window.
+    const QImage shown = about->grab().toImage();
+    const auto at = [&](QPoint point) {
+        return QColor(shown.pixel(point * shown.devicePixelRatio()));
+    };
+    EXPECT_EQ(at(panel->geometry().center()), QColor(0, 128, 128));
+    EXPECT_EQ(at(QPoint(16, 200)), QColor(128, 128, 128));
 
     auto* title = about->findChild<QLabel*>(QStringLiteral("Title"));
     ASSERT_NE(title, nullptr);

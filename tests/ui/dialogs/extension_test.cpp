@@ -740,11 +740,16 @@ class StopTest : public LongRunTest, public testing::WithParamInterface<StopCase
 TEST_P(StopTest, StopEndsTheRunAfterTheCurrentFileAsASeenFailure) {
     const Lists before = ListsNow();
     QString firstLabel;
+    QString title;
+    QString button;
     int firstValue = -1;
     int total = 0;
     WatchProgress([&](QProgressDialog& progress) {
         if (firstLabel.isEmpty()) {
             firstLabel = progress.labelText();
+            title = progress.windowTitle();
+            const QList<QPushButton*> buttons = progress.findChildren<QPushButton*>();
+            button = buttons.size() == 1 ? buttons.front()->text() : QString();
             firstValue = progress.value();
             total = progress.maximum();
         }
@@ -758,6 +763,8 @@ TEST_P(StopTest, StopEndsTheRunAfterTheCurrentFileAsASeenFailure) {
 
     ASSERT_TRUE(seen_);
     EXPECT_TRUE(modalNow_);
+    EXPECT_EQ(title, QStringLiteral("Renaming"));
+    EXPECT_EQ(button, QStringLiteral("&Stop"));
     EXPECT_EQ(firstLabel, QStringLiteral("1 of 5 files renamed"));
     EXPECT_EQ(firstValue, 1);
     EXPECT_EQ(total, FileCount);
