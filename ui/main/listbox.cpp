@@ -39,14 +39,4 @@ void ListBox::paintEvent(QPaintEvent* event) {
     DrawFocusFrame(*this, painter, viewport()->rect(), QPalette::Base);
 }
 
-void ListBox::focusInEvent(QFocusEvent* event) {
-    QListView::focusInEvent(event);
-    viewport()->update();
-}
-
-void ListBox::focusOutEvent(QFocusEvent* event) {
-    QListView::focusOutEvent(event);
-    viewport()->update();
-}
-
 }  // namespace korvan

@@ -23,8 +23,6 @@ class ListBox : public QListView {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     bool fixedRowSizes_ = false;
