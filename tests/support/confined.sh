@@ -49,16 +49,24 @@ fi
 unset KORVAN_CONFINED_INNER
 
 if [[ -n $own_tmp ]]; then
-    # The fresh /tmp is put together aside first, so that a directory given from under the
-    # machine's /tmp (a clone made there, say) is bound into it before the old one is covered.
-    # What is read comes first, so that a writable directory inside it stays on top.
-    mount -t tmpfs -o mode=1777 korvan-tmp /dev/shm
+    # A directory given from under the machine's /tmp (a clone made there, say) is bound aside
+    # before the fresh /tmp covers the old one, and from there into the fresh one. What is read
+    # comes first, so that a writable directory inside it stays on top. (No mount is moved: a
+    # namespace of an unprivileged user may not.)
+    mount -t tmpfs -o mode=700 korvan-aside /dev/shm
+    aside=()
     for dir in "${reads[@]}" "${dirs[@]}"; do
         [[ $dir == /tmp/* ]] || continue
-        mkdir -p "/dev/shm/${dir#/tmp/}"
-        mount --bind "$dir" "/dev/shm/${dir#/tmp/}"
+        mkdir "/dev/shm/${#aside[@]}"
+        mount --bind "$dir" "/dev/shm/${#aside[@]}"
+        aside+=("$dir")
     done
-    mount --move /dev/shm /tmp
+    mount -t tmpfs -o mode=1777 korvan-tmp /tmp
+    for i in "${!aside[@]}"; do
+        mkdir -p "${aside[i]}"
+        mount --bind "/dev/shm/$i" "${aside[i]}"
+    done
+    umount --lazy /dev/shm
     mount -t tmpfs -o mode=1777 korvan-shm /dev/shm
     mkdir -m 700 /tmp/home /tmp/runtime
     export TMPDIR=/tmp HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime

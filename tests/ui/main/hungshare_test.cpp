@@ -129,6 +129,9 @@ class HungShareTest : public testing::Test {
 
 TEST_F(HungShareTest, HungBeforeStartTheWindowComesUpAndListsIt) {
     ASSERT_NO_FATAL_FAILURE(MountShare());
+    if (IsSkipped()) {  // no sshfs here
+        return;
+    }
     StopServer();
 
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
@@ -144,6 +147,9 @@ TEST_F(HungShareTest, HungWhileTheWindowIsOpenTheWindowGoesOnAnswering) {
     ASSERT_FALSE(ListsShare());
     // Mounted and stopped before the window's event loop hears of the mount.
     ASSERT_NO_FATAL_FAILURE(MountShare());
+    if (IsSkipped()) {  // no sshfs here
+        return;
+    }
     StopServer();
 
     // Keys typed meanwhile come through the window's event queue, as a user's do.
@@ -166,6 +172,9 @@ TEST_F(HungShareTest, HungWhileTheWindowIsOpenTheWindowGoesOnAnswering) {
 
 TEST_F(HungShareTest, ChosenHungItIsReportedUnavailableAndTheDriveListPutBack) {
     ASSERT_NO_FATAL_FAILURE(MountShare());
+    if (IsSkipped()) {  // no sshfs here
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     ASSERT_TRUE(ListsShare());
     const QString before = ComboBox(form_, "Drive1")->currentText();
@@ -186,6 +195,9 @@ TEST_F(HungShareTest, ChosenHungItIsReportedUnavailableAndTheDriveListPutBack) {
 
 TEST_F(HungShareTest, QuitEndsTheWindowAtOnceWhileTheShareIsBeingRead) {
     ASSERT_NO_FATAL_FAILURE(MountShare());
+    if (IsSkipped()) {  // no sshfs here
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     StopServer();
     ASSERT_NO_FATAL_FAILURE(ChooseShare());
