@@ -245,6 +245,30 @@ void BM_AddSelectedToFullRenlist(benchmark::State& state) {
 }
 BENCHMARK(BM_AddSelectedToFullRenlist)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The tooltip of the last row of the number column, the whole new name of its file: the one
+// whose number text comes after every other.
+void BM_LastNumberToolTip(benchmark::State& state) {
+    const std::size_t count = Count(state);
+    SilentBox box;
+    NameListModel nameList;
+    nameList.setNames(NumberedNames(count));
+    QItemSelectionModel nameSelection(&nameList);
+    RenameList list(nameList, nameSelection, box);
+    list.setNumberTexts([] { return QString("0001"); }, [] { return QString("2.5"); });
+    list.setPrefixText([] { return QString("B"); });
+    list.AddToRenlist(true);
+    const QModelIndex last = list.list1Model()->index(static_cast<int>(count) - 1);
+    QString toolTip;
+    for (auto _ : state) {
+        toolTip = last.data(Qt::ToolTipRole).toString();
+        benchmark::DoNotOptimize(toolTip.data());
+    }
+    if (!toolTip.startsWith(QStringLiteral("B"))) {
+        state.SkipWithError("no tooltip");
+    }
+}
+BENCHMARK(BM_LastNumberToolTip)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // A keystroke in the starting number box with every file of the list in the rename list: the
 // number column renumbered and painted. The box, the column and the rename list are wired and
 // shown as in the window: the 57-pixel column beside the rename list, both lists coupled.
