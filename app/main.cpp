@@ -9,6 +9,7 @@
 #include "programicon.h"
 #include "quitonsignal.h"
 #include "selectform.h"
+#include "volumes.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -18,6 +19,9 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(korvan::ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(true);
 
+    // While the splash shows: a volume that does not answer is then not waited for again when the
+    // main window lists the volumes.
+    korvan::ProbeVolumesAhead();
     korvan::QuitOnSignal quitOnSignal;
     korvan::PosixFileSystem fileSystem;
     auto* splash = new korvan::Form1;

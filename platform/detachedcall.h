@@ -5,7 +5,8 @@
 // where it can be neither cancelled nor killed until the server answers again. So such calls are
 // made on a detached thread that owns nothing but the call and its answer: whoever asked can
 // stop waiting at a deadline, and may go away, windows and event loop included, while the thread
-// is still held. The thread then ends on its own, whenever the kernel lets it go.
+// is still held. The thread then ends on its own, whenever the kernel lets it go; a process that
+// has ended meanwhile has closed its windows and run its exit, and the kernel reaps it then.
 
 #include <chrono>
 #include <condition_variable>

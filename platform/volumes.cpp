@@ -9,6 +9,8 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "detachedcall.h"
 
@@ -226,6 +228,14 @@ std::vector<Volume> MountedVolumes(const std::string& mountTable) {
     std::ostringstream text;
     text << file.rdbuf();
     return prober->Volumes(text.str());
+}
+
+void ProbeVolumesAhead(const std::string& mountTable) {
+    try {
+        std::thread([mountTable] { MountedVolumes(mountTable); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the list is probed when it is needed.
+    }
 }
 
 std::size_t VolumeOf(const std::vector<Volume>& volumes, std::string_view path) {

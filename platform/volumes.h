@@ -71,6 +71,10 @@ inline constexpr std::chrono::milliseconds ProbeDeadline{1000};
 // The volumes of this machine now, from a mount table in the form of /proc/self/mountinfo, each
 // mount point probed with ProbeDeadline by one prober for the whole process.
 std::vector<Volume> MountedVolumes(const std::string& mountTable = ProcessMountTable);
+// MountedVolumes on a detached thread, its list dropped: started early (while a splash shows), it
+// leaves the volumes that do not answer overdue by the time the list is needed, so that the next
+// MountedVolumes waits for none of them.
+void ProbeVolumesAhead(const std::string& mountTable = ProcessMountTable);
 
 // Index of the volume with the deepest mount point that contains `path` (an absolute path);
 // volumes.size() when none does.

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Korvan started while a share has stopped answering: an sshfs mount, in a mount namespace of the
+# test's own, whose sshd on 127.0.0.1 is stopped (SIGSTOP by process id) with every keep-alive off,
+# so that each call on the share waits in the kernel. The main window still comes up after the
+# splash, QUIT (Alt+Q through real X input) ends it at once, and the program ends with status 0 as
+# soon as the server answers again: no thread of it is waited for on the way out.
+# Usage: hungshare_test.sh KORVAN_BINARY. Exits 77 (skipped) where a tool is missing, and fails
+# instead in CI (CI=true).
+set -uo pipefail
+here=$(dirname "$(realpath "$0")")
+source "$here/../support/missing.sh"
+timeout_s=${KORVAN_HUNG_TIMEOUT:-10}
+
+# wait_for SECONDS COMMAND...: true once the command succeeds, false when the time is up.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+if [[ ${1:-} != --inner ]]; then
+    korvan=$(realpath "$1")
+    for tool in Xvfb xdotool sshfs ssh-keygen /usr/sbin/sshd unshare pgrep; do
+        command -v "$tool" >/dev/null || missing "$tool is not installed"
+    done
+    [[ -c /dev/fuse ]] || missing "no /dev/fuse"
+    work=$(mktemp -d)
+    exec {display_fd}>"$work/display"
+    Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    exec {display_fd}>&-
+    trap 'kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+    wait_for 10 test -s "$work/display" || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
+    export DISPLAY=:$(head -n1 "$work/display")
+    # The share, its server and the program in a namespace where only $work is writable; the
+    # mount stays in it.
+    bash "$here/../support/confined.sh" "$work" -- bash "$0" --inner "$korvan" "$work"
+    rc=$?
+    ((rc == 77)) && missing "no private mount namespace to confine the test in"
+    exit "$rc"
+fi
+korvan=$2
+work=$3
+
+pids=()
+sshd=
+korvan_pid=
+# server_processes: sshd and every process it has started, among them the share's session.
+server_processes() {
+    local queue=("$sshd") pid
+    while ((${#queue[@]})); do
+        pid=${queue[0]}
+        queue=("${queue[@]:1}")
+        echo "$pid"
+        queue+=($(pgrep -P "$pid"))
+    done
+}
+signal_server() {
+    [[ -n $sshd ]] || return 0
+    local pid
+    for pid in $(server_processes); do kill "-$1" "$pid" 2>/dev/null; done
+}
+cleanup() {
+    signal_server CONT
+    [[ -n $korvan_pid ]] && kill "$korvan_pid" 2>/dev/null
+    umount -l "$work/share" 2>/dev/null
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+failed=0
+fail() {
+    echo "  FAIL  $1"
+    shift
+    for line in "$@"; do echo "        $line"; done
+    failed=$((failed + 1))
+}
+pass() { echo "  ok    $1"; }
+now() { date +%s%N; }
+# since START: seconds since START (from now), to a hundredth.
+since() { local ms=$((($(now) - $1) / 1000000)); printf '%d.%02d' $((ms / 1000)) $((ms % 1000 / 10)); }
+# --- the share
+mkdir "$work/shared" "$work/share" "$work/files"
+echo photo >"$work/shared/DSC00010.jpg"
+ssh-keygen -q -t ed25519 -N '' -f "$work/host_key" &&
+    ssh-keygen -q -t ed25519 -N '' -f "$work/user_key" &&
+    cp "$work/user_key.pub" "$work/authorized_keys" || exit 1
+accepts() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+for attempt in 1 2 3; do
+    port=$((20000 + RANDOM % 30000))
+    # sshd wants a writable /run/sshd: a tmpfs on /run in a namespace of its own.
+    unshare --mount --propagation private sh -c 'mount -t tmpfs korvan-run /run &&
+        mkdir -m 755 /run/sshd && exec "$@"' sshd /usr/sbin/sshd -D -f /dev/null \
+        -h "$work/host_key" -p "$port" -o ListenAddress=127.0.0.1 \
+        -o "AuthorizedKeysFile=$work/authorized_keys" -o StrictModes=no -o UsePAM=no \
+        -o PidFile=none -o PermitRootLogin=prohibit-password -o "Subsystem=sftp internal-sftp" \
+        -o ClientAliveInterval=0 -o TCPKeepAlive=no -E "$work/sshd.log" &
+    sshd=$!
+    pids+=("$sshd")
+    wait_for 5 accepts "$port" && break
+    kill "$sshd" 2>/dev/null
+    sshd=
+done
+[[ -n $sshd ]] || { echo "sshd did not start:"; cat "$work/sshd.log"; exit 1; }
+echo "[127.0.0.1]:$port $(cat "$work/host_key.pub")" >"$work/known_hosts"
+# No keep-alive of any kind: a stopped server must hang the share, not end it.
+if ! sshfs -F /dev/null -p "$port" -o "IdentityFile=$work/user_key,IdentitiesOnly=yes" \
+    -o "BatchMode=yes,UserKnownHostsFile=$work/known_hosts,StrictHostKeyChecking=yes" \
+    -o "ServerAliveInterval=0,TCPKeepAlive=no,ConnectTimeout=10" \
+    "$(id -un)@127.0.0.1:$work/shared" "$work/share" >"$work/sshfs.log" 2>&1; then
+    echo "sshfs did not mount:"
+    cat "$work/sshfs.log"
+    exit 1
+fi
+signal_server STOP
+
+# --- the program
+window() { xdotool search --name '^Korvan 1\.33d$' | head -n1; }
+started=$(now)
+(cd "$work/files" && exec env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
+    DBUS_SESSION_BUS_ADDRESS=disabled: "$korvan") >"$work/korvan.log" 2>&1 &
+korvan_pid=$!
+if wait_for "$timeout_s" window; then
+    pass "the main window came up $(since "$started") s after the start, the share still silent"
+else
+    fail "no main window within $timeout_s s while the share was silent" \
+        "program threads: $(ps -L -o stat=,wchan:24= -p "$korvan_pid" | tr -s ' \n' ' ;')"
+    exit 1
+fi
+
+main=$(window)
+xdotool windowfocus --sync "$main" 2>/dev/null
+asked=$(now)
+xdotool key alt+q
+if wait_for 2 sh -c "! xdotool search --name '^Korvan 1\.33d$'"; then
+    pass "QUIT ended the window $(since "$asked") s after Alt+Q"
+else
+    fail "the window was still there 2 s after Alt+Q"
+fi
+
+# A thread still waiting on the share holds the process in the kernel until the server answers;
+# then the program must end by itself, with nothing of its own left to wait for.
+signal_server CONT
+resumed=$(now)
+if wait_for 5 sh -c "! kill -0 $korvan_pid"; then
+    wait "$korvan_pid"
+    status=$?
+    korvan_pid=
+    if ((status == 0)); then
+        pass "the program ended with status 0, $(since "$resumed") s after the server answered"
+    else
+        fail "the program ended with status $status" "$(tail -n 20 "$work/korvan.log")"
+    fi
+else
+    fail "the program had not ended 5 s after the server answered" \
+        "program threads: $(ps -L -o stat=,wchan:24= -p "$korvan_pid" | tr -s ' \n' ' ;')"
+fi
+((failed == 0))
