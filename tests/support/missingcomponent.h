@@ -18,7 +18,9 @@ inline bool InContinuousIntegration() {
 
 }  // namespace korvan::test
 
-// Skips the test because `why` (a real component is missing); in CI, fails it instead.
+// Skips the test because `why` (a real component is missing); in CI, fails it instead. Like
+// GTEST_SKIP and FAIL it returns from the function it is in only: a test that calls a helper
+// using it ends itself, `ASSERT_NO_FATAL_FAILURE(Helper()); if (IsSkipped()) return;`.
 #define KORVAN_MISSING_COMPONENT(why)                  \
     do {                                               \
         if (korvan::test::InContinuousIntegration()) { \
