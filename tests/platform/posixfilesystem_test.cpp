@@ -184,6 +184,25 @@ TEST_F(PosixFileSystemTest, InjectedFailuresCarryTheirNumbers) {
     }
 }
 
+// A failure without a number of its own is the name's when the name is longer than any volume
+// holds (255 bytes); the rest of the path does not count.
+TEST_F(PosixFileSystemTest, AFailureWithoutANumberForANameTooLongForAnyVolume) {
+    const std::string longest = std::string(251, 'n') + ".txt";
+    const std::pair<std::string, int> cases[] = {
+        {longest, ErrInternal},
+        {"sub/" + longest, ErrInternal},
+        {"n" + longest, ErrBadFileName},
+    };
+    for (const auto& [target, number] : cases) {
+        SCOPED_TRACE(target.size());
+        test::FaultySystemCalls calls;
+        calls.FailOn(Call::Renameat2, 1, EBADMSG);
+        auto directory = Open(calls);
+        EXPECT_EQ(directory->Rename("a.txt", target).number, number);
+        EXPECT_EQ(dir_.Read("a.txt"), "A");
+    }
+}
+
 TEST_F(PosixFileSystemTest, UnsupportedFlagFallsBackWithoutReplacing) {
     for (const int systemError : {EINVAL, ENOSYS}) {
         SCOPED_TRACE(std::strerror(systemError));
