@@ -335,6 +335,19 @@ TEST_F(PosixFileSystemTest, FallbackFailuresLeaveOnlyTheOldName) {
         EXPECT_EQ(error.systemError, EROFS);
         EXPECT_TRUE(error.namesNow.empty());
     }
+    {
+        // Once links are known to work, a link refused with EPERM (as the kernel refuses to link
+        // another user's file) is that file's failure, not a volume without links.
+        test::FaultySystemCalls calls;
+        calls.FailOn(Call::Renameat2, 0, EINVAL);
+        calls.FailOn(Call::Linkat, 2, EPERM);
+        auto directory = Open(calls);
+        EXPECT_FALSE(directory->Rename("b.txt", "d.txt"));
+        EXPECT_EQ(directory->Rename("a.txt", "c.txt").number, ErrPermissionDenied);
+        EXPECT_EQ(calls.count(Call::Renameat2), 1);
+        EXPECT_EQ(calls.count(Call::Openat), 0);
+        ASSERT_EQ(::rename((dir_ / "d.txt").c_str(), (dir_ / "b.txt").c_str()), 0);
+    }
     EXPECT_EQ(dir_.Read("a.txt"), "A");
     EXPECT_FALSE(dir_.Exists("c.txt"));
 }
