@@ -24,6 +24,8 @@ TEST(NumericValue, ReadsTheNumberAtTheStartOfTheText) {
     const std::string fourHundredZeros = "1" + std::string(400, '0');
     // 1e395 with letters after the exponent, which must not count as exponent digits.
     const std::string tailAfterExponent = fourHundredZeros + "e-5xx";
+    // 1e-400, too small, though its exponent is positive: every digit stands after the point.
+    const std::string pointFirst = "." + std::string(400, '0') + "1e1";
     const Row rows[] = {
         {"0001", 1},
         {"+1", 1},
@@ -59,6 +61,7 @@ TEST(NumericValue, ReadsTheNumberAtTheStartOfTheText) {
         {"0.000e5", 0},
         {fourHundredZeros.c_str(), Largest},
         {tailAfterExponent.c_str(), Largest},
+        {pointFirst.c_str(), 0},
     };
     for (const Row& row : rows) {
         // In a buffer of its own length, so that a read past the end shows under the sanitizers.

@@ -195,6 +195,8 @@ TEST(VolumeWithoutLinks, APlainRenameThatMisbehavesIsReportedAsItLeftTheFile) {
         EXPECT_EQ(outcome.errNumber, row.number);
         EXPECT_EQ(outcome.failedNamesNow, row.namesNow);
         EXPECT_EQ(outcome.failedFileNameless, row.nameless);
+        // The file list follows a file that has a new name; one that has none keeps its row.
+        EXPECT_EQ(outcome.entriesNow, row.namesNow);
         std::vector<std::string> texts;
         for (const test::ShownBox& shown : box.shown) {
             texts.push_back(shown.text);
