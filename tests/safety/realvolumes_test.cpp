@@ -196,18 +196,26 @@ TEST_P(RealVolumeTest, NamesTheFatFamilyCannotHoldAreRefusedWithNothingTouched) 
 }
 
 // fusefat cannot make a name with letters beyond ASCII, and a plain rename to one deletes the
-// source; exfat-fuse and the others hold it.
+// source; exfat-fuse and the others hold it. The refusal reads the same in a subdirectory.
 TEST_P(RealVolumeTest, LetterBeyondAsciiInThePrefix) {
-    const Census before{{"x1.txt", "X"}};
-    Put(before);
-    const RenameOutcome outcome = Run({"x1.txt"}, "\xc3\xa9t\xc3\xa9-", "1");
-    if (GetParam().kind == VolumeKind::Fusefat) {
-        EXPECT_EQ(Boxes(), std::vector<std::string>{Illegal});
-        EXPECT_EQ(outcome.renamed, 0u);
-        EXPECT_EQ(test::TakeCensus(work_), before);
-    } else {
-        EXPECT_EQ(Boxes(), std::vector<std::string>{});
-        EXPECT_EQ(test::TakeCensus(work_), (Census{{"\xc3\xa9t\xc3\xa9-1.txt", "X"}}));
+    ASSERT_EQ(::mkdir((work_ + "/sub").c_str(), 0755), 0);
+    Put({{"x1.txt", "X"}});
+    const Census before{{"sub", "<dir>"}, {"x1.txt", "X"}};
+    for (const std::string directory : {"", "sub/"}) {
+        SCOPED_TRACE(directory);
+        box_.shown.clear();
+        const std::string prefix = directory + "\xc3\xa9t\xc3\xa9-";
+        const RenameOutcome outcome = Run({"x1.txt"}, prefix, "1");
+        if (GetParam().kind == VolumeKind::Fusefat) {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{Illegal});
+            EXPECT_EQ(outcome.renamed, 0u);
+            EXPECT_EQ(test::TakeCensus(work_), before);
+        } else {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{});
+            EXPECT_EQ(test::TakeCensus(work_), (Census{{"sub", "<dir>"}, {prefix + "1.txt", "X"}}));
+            ASSERT_EQ(
+                ::rename((work_ + "/" + prefix + "1.txt").c_str(), (work_ + "/x1.txt").c_str()), 0);
+        }
     }
 }
 
