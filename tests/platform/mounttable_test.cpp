@@ -1,12 +1,14 @@
 // The volume list and its watcher on real mounts, made in this test's own mount namespace.
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mounttablewatcher.h"
@@ -102,6 +104,30 @@ TEST_F(MountTableTest, WatcherTellsOfEachMountAndUnmountOnly) {
     ASSERT_EQ(test::MountTmpfs(last), "");
     ASSERT_TRUE(toldNow("last"));
     EXPECT_EQ(told, (std::vector<std::string>{"stick", "", "last"}));
+}
+
+// A program started with its standard input closed gets descriptor 0 for the table.
+TEST_F(MountTableTest, WatcherOnDescriptorZeroTellsOfAMount) {
+    struct InputClosed {
+        int saved = ::dup(STDIN_FILENO);
+        InputClosed() { ::close(STDIN_FILENO); }
+        ~InputClosed() {
+            if (saved >= 0) {
+                ::dup2(saved, STDIN_FILENO);
+                ::close(saved);
+            }
+        }
+    } inputClosed;
+    MountTableWatcher watcher;
+    char opened[64] = {};
+    ASSERT_GT(::readlink("/proc/self/fd/0", opened, sizeof opened - 1), 0);
+    ASSERT_TRUE(std::string_view(opened).ends_with("/mountinfo")) << opened;
+    bool told = false;
+    QObject::connect(&watcher, &MountTableWatcher::changed, [&] { told = true; });
+    QCoreApplication::processEvents();
+    told = false;
+    ASSERT_EQ(test::MountTmpfs(Point("stick")), "");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told; }, 5000));
 }
 
 TEST(MountTableWatcherTest, TableThatCannotBeOpenedIsNotWatched) {
