@@ -5,14 +5,12 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -648,15 +646,7 @@ class SilentVolumeTest : public SourceBrowserTest {
 
     SourceBrowser& SilentBrowser() {
         VolumeReading reading;
-        reading.read = [held = share_.handle(), vol = vol_,
-                        threads = threads_](const std::string& path) {
-            // Told when the thread it is made on ends, after that thread's answer has gone to
-            // the event loop.
-            struct ThreadEnd {
-                std::shared_ptr<Threads> threads;
-                ~ThreadEnd() { ++threads->ended; }
-            };
-            thread_local const ThreadEnd end{(++threads->started, threads)};
+        reading.read = [held = share_.handle(), vol = vol_](const std::string& path) {
             if (path.starts_with(vol)) {
                 held.Wait();
             }
@@ -677,14 +667,7 @@ class SilentVolumeTest : public SourceBrowserTest {
         return *list_;
     }
 
-    // The threads the readings have run on, and those of them that have ended.
-    struct Threads {
-        std::atomic<int> started = 0;
-        std::atomic<int> ended = 0;
-    };
-
     test::HeldVolume share_;
-    std::shared_ptr<Threads> threads_ = std::make_shared<Threads>();
     std::unique_ptr<RenameList> list_;
 };
 
@@ -716,6 +699,7 @@ TEST_F(SilentVolumeTest, ChosenItIsReportedAtTheDeadlineAndWorksOnceItAnswersAga
     // The server answers again: the late answer is dropped, and the volume works as any other.
     share_.Release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return share_.returned() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return share_.threadsEnded(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(browser.dir1Path(), work_);
     ChooseDrive(browser, 1);
@@ -763,9 +747,9 @@ TEST_F(SilentVolumeTest, AnAnswerThatComesDuringARunIsTakenUpWhenTheRunEnds) {
     {
         const auto run = browser.HoldChanges();
         browser.DriveChange(1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return share_.returned() == 1; }));
         // Its thread has ended, so its answer is in the event loop's queue, and taken there.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return threads_->ended == threads_->started; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return share_.returned() == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return share_.threadsEnded(); }));
         QCoreApplication::processEvents();
         EXPECT_EQ(browser.dir1Path(), work_);
         EXPECT_TRUE(browser.waitingForDrive());

@@ -1008,6 +1008,7 @@ TEST_F(SelectFormTest, ASilentVolumeLeavesTheWindowAnsweringAndQuitEndsItAtOnce)
     // The server answers once the window has gone: the answer finds nothing to touch.
     server.Release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.returned() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.threadsEnded(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(server.calls(), 1);  // one thread held on it, not one for each choice
     EXPECT_EQ(box_.shown.size(), 1u);
