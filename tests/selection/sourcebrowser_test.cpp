@@ -426,6 +426,26 @@ TEST_F(SourceBrowserTest, TheVolumeAlreadyShownIsReadAgainWithTheFilter) {
     EXPECT_TRUE(box_.shown.empty());
 }
 
+TEST_F(SourceBrowserTest, AChoiceOfNoEntryChangesNothing) {
+    SourceBrowser& browser = Browser();
+    RenameList list(*browser.nameListModel(), *browser.nameListSelection(), box_);
+    QObject::connect(&browser, &SourceBrowser::listingRead, &list, &RenameList::Clear);
+    list.AddToRenlist(true);
+    QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
+    for (const int index : {-1, static_cast<int>(volumes_.size())}) {
+        SCOPED_TRACE(index);
+        browser.DriveChange(index);
+        EXPECT_FALSE(browser.waitingForDrive());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(browser.currentDrive(), 0);
+        EXPECT_EQ(browser.dir1Path(), work_);
+        EXPECT_EQ(Files().size(), 5u);
+        EXPECT_EQ(list.entries().size(), 5u);
+    }
+    EXPECT_EQ(drive.count(), 0);
+    EXPECT_TRUE(box_.shown.empty());
+}
+
 TEST_F(SourceBrowserTest, NoDriveIsCurrentOutsideEveryVolume) {
     volumes_ = {{vol_, "/dev/vol", "ext4"}};
     SourceBrowser& browser = Browser();
