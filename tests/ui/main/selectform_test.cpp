@@ -305,10 +305,21 @@ TEST_F(SelectFormTest, WindowAndControlsStandWhereTheBackgroundExpectsThem) {
     EXPECT_EQ(Button(form_, "Renomear")->text(), QStringLiteral("&RENAME"));
     EXPECT_EQ(Button(form_, "Cancelar")->text(), QStringLiteral("&QUIT"));
     EXPECT_EQ(Button(form_, "About")->text(), QStringLiteral("&ABOUT THE PROGRAM"));
-    EXPECT_TRUE(Button(form_, "Renomear")->font().bold());
-    EXPECT_DOUBLE_EQ(Button(form_, "Renomear")->font().pointSizeF(), 12.0);
-    EXPECT_FALSE(Button(form_, "About")->font().bold());
-    EXPECT_DOUBLE_EQ(Button(form_, "Accept")->font().pointSizeF(), 9.75);
+    struct Face {
+        const char* button;
+        qreal points;
+        bool bold;
+    };
+    const Face faces[] = {
+        {"About", 12, false},      {"Cancelar", 9.75, false}, {"Renomear", 12, true},
+        {"Desmarcar", 9.75, true}, {"Accept", 9.75, true},
+    };
+    for (const Face& face : faces) {
+        const QFont font = Button(form_, face.button)->font();
+        EXPECT_EQ(font.family(), QStringLiteral("Arial")) << face.button;
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), face.points) << face.button;
+        EXPECT_EQ(font.bold(), face.bold) << face.button;
+    }
     EXPECT_TRUE(Find<FooterLabel>(form_, "Rodape")->font().bold());
     EXPECT_EQ(ListView(form_, "NameList")->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(ListView(form_, "RenFiles")->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -623,6 +634,18 @@ TEST_F(SelectFormTest, FocusComingBackToTheSameControlLeavesTheFooterAlone) {
     MoveOver(LineEdit(form_, "FiltSt"));
     QTest::keyClick(LineEdit(form_, "FinalPreffix"), Qt::Key_Tab);
     EXPECT_EQ(Footer(), Text(7));
+}
+
+// The footer shows its texts as they are written: what looks like markup is text too.
+TEST(FooterLabelTest, ShowsATextCharacterForCharacter) {
+    FooterLabel footer(13);
+    footer.resize(400, 13);
+    const QString text = QStringLiteral("<b>5 < 6</b> & <i>done</i>");
+    footer.ShowText(text);
+    EXPECT_EQ(DrawnTexts(&footer).join(QString()), text);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&footer);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), text);
 }
 
 TEST_F(SelectFormTest, FooterGrowsDownForALongTextAndShrinksBack) {

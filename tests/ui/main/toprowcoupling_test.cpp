@@ -194,5 +194,23 @@ TEST_F(TopRowCouplingTest, RowsStayInStepUnderAStyleThatScrollsByThePixel) {
     }
 }
 
+// One row a line, the whole width of the list, also in a view that was set to wrap its rows
+// into columns before it was coupled.
+TEST_F(TopRowCouplingTest, EachRowTakesALineOfItsOwn) {
+    coupling_.reset();
+    list1View_.setWrapping(true);
+    coupling_ = std::make_unique<TopRowCoupling>(&list1View_, &renFilesView_);
+    QCoreApplication::processEvents();
+    for (QListView* view : {&list1View_, &renFilesView_}) {
+        for (int row = 1; row < 5; ++row) {
+            const QRect above = view->visualRect(view->model()->index(row - 1, 0));
+            const QRect here = view->visualRect(view->model()->index(row, 0));
+            EXPECT_EQ(here.top(), above.bottom() + 1) << row;
+            EXPECT_EQ(here.left(), 0) << row;
+            EXPECT_EQ(here.width(), view->viewport()->width()) << row;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korvan
