@@ -29,7 +29,8 @@ std::vector<std::string> NumberedNames(std::size_t count);
 // no particular order.
 std::vector<std::string> MixedNames(std::size_t count);
 
-// The heap the process holds now (in use in the arenas and mapped), in bytes.
+// The heap the process holds now (in use in the main arena and mapped), in bytes; every thread's
+// once the entry point has limited the arenas to one.
 std::size_t HeapInUse();
 
 }  // namespace korvan::bench

@@ -52,14 +52,23 @@ class DetachedCall {
 
     bool answered() const {
         const std::lock_guard lock(mutex_);
-        return answer_.has_value();
+        return answered_;
     }
 
-    // The answer, waiting for it until `deadline` at most; nothing if it has not come by then.
+    // The answer, waiting for it until `deadline` at most; nothing if it has not come by then, or
+    // has been taken.
     std::optional<Result> AnswerBy(Clock::time_point deadline) const {
         std::unique_lock lock(mutex_);
-        cameIn_.wait_until(lock, deadline, [this] { return answer_.has_value(); });
+        cameIn_.wait_until(lock, deadline, [this] { return answered_; });
         return answer_;
+    }
+
+    // As AnswerBy, but moves the answer out, for an answer too large to copy (a directory of a
+    // million files): whoever asks after gets nothing.
+    std::optional<Result> TakeAnswerBy(Clock::time_point deadline) {
+        std::unique_lock lock(mutex_);
+        cameIn_.wait_until(lock, deadline, [this] { return answered_; });
+        return std::exchange(answer_, std::nullopt);
     }
 
     // `notify` runs once the answer is in: at once, on this thread, when it is in already,
@@ -67,7 +76,7 @@ class DetachedCall {
     // Returns the key that Forget takes.
     std::size_t Listen(std::function<void()> notify) {
         std::unique_lock lock(mutex_);
-        if (answer_) {
+        if (answered_) {
             lock.unlock();
             notify();
             return 0;
@@ -88,6 +97,7 @@ class DetachedCall {
     void Answer(Result answer) {
         const std::lock_guard lock(mutex_);
         answer_.emplace(std::move(answer));
+        answered_ = true;
         cameIn_.notify_all();
         for (auto& [key, notify] : listeners_) {
             notify();
@@ -98,6 +108,7 @@ class DetachedCall {
     mutable std::mutex mutex_;
     mutable std::condition_variable cameIn_;
     std::optional<Result> answer_;
+    bool answered_ = false;  // also once the answer has been taken
     std::map<std::size_t, std::function<void()>> listeners_;
     std::size_t lastKey_ = 0;
 };

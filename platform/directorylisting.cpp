@@ -77,4 +77,10 @@ Listing ReadDirectoryEntries(const std::string& path) {
     return listing;
 }
 
+Listing UnansweredListing() {
+    Listing listing;
+    listing.error = ListingError(ETIMEDOUT);
+    return listing;
+}
+
 }  // namespace korvan

@@ -20,5 +20,8 @@ struct Listing {
 };
 
 Listing ReadDirectoryEntries(const std::string& path);
+// What a reading gives that has not answered by its deadline: the error a network volume gives
+// when its server has stopped answering (ETIMEDOUT).
+Listing UnansweredListing();
 
 }  // namespace korvan

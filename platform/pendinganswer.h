@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "detachedcall.h"
@@ -40,13 +41,16 @@ class PendingAnswer {
             QMetaObject::invokeMethod(
                 context,
                 [state, call] {
-                    auto take = std::exchange(state->answered, nullptr);
                     const auto held = call.lock();
-                    if (!take || !held) {
+                    if (!held || !state->answered) {
                         return;
                     }
+                    std::optional<Result> answer = held->TakeAnswerBy({});
+                    if (!answer) {
+                        return;  // taken by another who waited for it: the deadline ends this wait
+                    }
                     state->timedOut = nullptr;
-                    take(std::move(*held->AnswerBy({})));
+                    std::exchange(state->answered, nullptr)(std::move(*answer));
                 },
                 Qt::QueuedConnection);
         });

@@ -28,12 +28,12 @@ std::string Parent(const std::string& path) {
 }
 
 // While `listing`, the reading of `path`, failed with an error that `climb` accepts, `path` goes
-// up one directory and is read again, at the latest up to the root.
-template <class Climb>
-void ClimbToReadable(std::string& path, Listing& listing, Climb climb) {
+// up one directory and is read again with `read`, at the latest up to the root.
+template <class Climb, class Read>
+void ClimbToReadable(std::string& path, Listing& listing, Climb climb, Read read) {
     while (listing.error && climb(listing.error) && path != "/") {
         path = Parent(path);
-        listing = ReadDirectoryEntries(path);
+        listing = read(path);
     }
 }
 
@@ -92,13 +92,8 @@ SourceBrowser::SourceBrowser(std::vector<Volume> volumes, const std::string& wor
         volumeDirectories_.push_back(volume.mountPoint);
     }
     const std::string path = Normalised(workingDirectory);
-    // The window is not up yet: waiting here holds up nothing that shows.
-    const auto read = volumeReads_.Start(path, [read = reading_.read, path] {
-        return DriveReading{path, read(path)};
-    });
-    std::optional<DriveReading> answer =
-        read->AnswerBy(std::chrono::steady_clock::now() + reading_.deadline);
-    Listing listing = answer ? std::move(answer->listing) : Listing{};
+    // A directory that cannot be read, or does not answer, is shown empty.
+    Listing listing = Read(path);
     dir1_.setDirectory(path, Subdirectories(listing.entries, order_));
     FollowDir1();
     ShowFiles(path, listing.entries);
@@ -114,15 +109,22 @@ std::string SourceBrowser::FilterText() const {
     return filterText_ ? filterText_().toStdString() : std::string("*.*");
 }
 
-Listing SourceBrowser::ListOrReport(std::string& path) {
-    Listing listing = ReadDirectoryEntries(path);
+Listing SourceBrowser::Read(const std::string& path) {
+    const auto call =
+        directoryReads_.Start(path, [read = reading_.read, path] { return read(path); });
+    std::optional<Listing> answer =
+        call->TakeAnswerBy(std::chrono::steady_clock::now() + reading_.deadline);
+    return answer ? std::move(*answer) : UnansweredListing();
+}
+
+Listing SourceBrowser::ListOrReport(std::string& path, Listing listing) {
     if (!listing.error) {
         return listing;
     }
     const std::string failed = path;
     const FsError error = listing.error;
     // Go up to the nearest directory that is still there, and show it as it is.
-    ClimbToReadable(path, listing, Vanished);
+    ClimbToReadable(path, listing, Vanished, [this](const std::string& up) { return Read(up); });
     std::string text;
     if (Vanished(error)) {
         text = "The directory " + QuotedName(failed) + " no longer exists.";
@@ -184,16 +186,14 @@ void SourceBrowser::ReadDirectory() {
     const Operation operation(gate_);
     AbandonDriveChange();
     std::string path = dir1_.currentPath();
-    Listing listing = ListOrReport(path);
+    Listing listing = ListOrReport(path, Read(path));
     // Also in the same directory: folders made or removed meanwhile show in Dir1.
     MoveDir1(path, listing.entries);
     ShowListing(path, listing.entries);
 }
 
 void SourceBrowser::SetDir1Directory(std::string path, Listing listing) {
-    if (listing.error) {
-        listing = ListOrReport(path);
-    }
+    listing = ListOrReport(path, std::move(listing));
     MoveDir1(path, listing.entries);
     // The directory has just been read: a directory that could not be read has been reported
     // and is shown empty.
@@ -287,7 +287,7 @@ bool SourceBrowser::Activate(int row) {
     if (path == dir1_.currentPath()) {
         return false;
     }
-    SetDir1Directory(path, ReadDirectoryEntries(path));
+    SetDir1Directory(path, Read(path));
     return true;
 }
 
@@ -351,8 +351,10 @@ void SourceBrowser::TakeVolumes(std::vector<Volume> volumes) {
         return;
     }
     // Whatever is left at the old place is the bare mount point or another disk's directory.
-    Listing listing = ReadDirectoryEntries(back);
-    ClimbToReadable(back, listing, [](const FsError&) { return true; });
+    Listing listing = Read(back);
+    ClimbToReadable(
+        back, listing, [](const FsError&) { return true; },
+        [this](const std::string& up) { return Read(up); });
     MoveDir1(back, listing.entries);
     ShowListing(back, listing.entries);
     ReportDiskError(ErrDiskNotReady, box_);

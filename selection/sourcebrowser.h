@@ -5,10 +5,11 @@
 // (the working directory for its own volume, the mount point for the others). Dir1 shows the
 // current directory, NameList its files that match the filter, both in a NaturalOrder (by
 // default the user's locale's), without the hidden ones (names beginning with "."). A volume the
-// user goes to may have stopped answering (a share whose server has stopped), so its first
-// reading is made on a detached thread and waited for from the event loop until a deadline;
-// every other directory is read synchronously. Drive1 follows the mount table when told of its
-// changes (VolumesChanged).
+// user goes to may have stopped answering (a share whose server has stopped), so every reading
+// is made on a detached thread and waited for until a deadline at most: a volume's first reading
+// from the event loop, so that the window goes on answering, every other one in place, so that a
+// directory of a volume that has stopped answering since holds up the window until the deadline
+// and no longer. Drive1 follows the mount table when told of its changes (VolumesChanged).
 
 #include <QItemSelectionModel>
 #include <QObject>
@@ -120,9 +121,14 @@ class SourceBrowser : public QObject {
     using Operation = OperationGate::Hold;
 
     std::string FilterText() const;
-    // Reads `path`; on failure reports it once and, when it no longer exists, changes `path` to
-    // its nearest existing ancestor and reads that. The result has no entries if still failed.
-    Listing ListOrReport(std::string& path);
+    // Reads `path` on a detached thread, waiting for it until the deadline at most: a volume that
+    // stops answering holds up the window that long, not until its server answers. A reading
+    // that has not answered by then fails with UnansweredListing's error.
+    Listing Read(const std::string& path);
+    // `listing` is the reading of `path`; on failure reports it once and, when the directory no
+    // longer exists, changes `path` to its nearest existing ancestor and reads that. The result
+    // has no entries if still failed.
+    Listing ListOrReport(std::string& path, Listing listing);
     // Dir1 goes to `path`, already read into `listing`, and NameList shows it.
     void SetDir1Directory(std::string path, Listing listing);
     // Dir1 shows `path` with the subdirectories among `entries` (no reset when it already does),
@@ -155,7 +161,9 @@ class SourceBrowser : public QObject {
     std::string cameFrom_;  // Dir1's directory before it came to the current volume
     OperationGate gate_{this};
     VolumeReading reading_;
-    DetachedCalls<DriveReading> volumeReads_;  // one thread at most held on each directory
+    // One thread at most held on each directory.
+    DetachedCalls<DriveReading> volumeReads_;
+    DetachedCalls<Listing> directoryReads_;
     std::unique_ptr<PendingAnswer<DriveReading>> driveAnswer_;
     std::string nameListPath_;
     std::string pattern_ = "*.*";

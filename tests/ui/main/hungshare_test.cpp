@@ -106,6 +106,22 @@ class HungShareTest : public testing::Test {
         ASSERT_EQ(drive->currentText(), Share());
     }
 
+    // Opens the directory `name` of the directory list with a double-click, as a user makes it.
+    void OpenInDir1(const QString& name) {
+        QListView* list = ListView(form_, "Dir1");
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data().toString().trimmed() == name) {
+                const QPoint centre = list->visualRect(index).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+                QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre);
+                return;
+            }
+        }
+        FAIL() << "no " << name.toStdString() << " in the directory list";
+    }
+
     // The share, once answering again, is gone to and its files listed as on any volume.
     void ExpectShareWorks() {
         ASSERT_NO_FATAL_FAILURE(ChooseShare());
@@ -209,6 +225,33 @@ TEST_F(HungShareTest, QuitEndsTheWindowAtOnceWhileTheShareIsBeingRead) {
     EXPECT_TRUE(alive_.isNull());
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_FALSE(stopped_->resumedAtLimit());
+}
+
+// The share was gone to while it answered; a directory of it opened after its server stopped
+// holds up the window until the deadline, and no longer.
+TEST_F(HungShareTest, ADirectoryOpenedAfterTheServerStoppedIsReportedAtTheDeadline) {
+    ASSERT_EQ(::mkdir((dir_ / "shared/2024").c_str(), 0755), 0);
+    ASSERT_TRUE(test::WriteWhole(dir_ / "shared/2024/IMG_0001.JPG", "photo"));
+    ASSERT_NO_FATAL_FAILURE(MountShare());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(ExpectShareWorks());
+    StopServer();
+
+    ASSERT_NO_FATAL_FAILURE(OpenInDir1(QStringLiteral("2024")));
+    EXPECT_FALSE(stopped_->resumedAtLimit());
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].text,
+              "Cannot read the directory \"" + dir_ / "share/2024" + "\":\rConnection timed out.");
+    EXPECT_TRUE(Rows(ListView(form_, "NameList")->model()).isEmpty());
+
+    // Once the server answers, the directory reads as any other.
+    stopped_->Resume();
+    box_.shown.clear();
+    QListView* dir1 = ListView(form_, "Dir1");
+    dir1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dir1, Qt::Key_Space);
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_EQ(Rows(ListView(form_, "NameList")->model()), QStringList{"IMG_0001.JPG"});
 }
 
 }  // namespace
