@@ -6,11 +6,22 @@
 #include <QScreen>
 #include <QSize>
 #include <QWidget>
+#include <algorithm>
 #include <optional>
 
 namespace korvan {
 
 namespace {
+
+// One coordinate of the frame's top-left corner: centred on the whole screen, then moved as
+// little as keeps the frame inside the available area (the screen less its panels). A frame
+// longer than the area starts where the area starts, so that the title bar and the left edge
+// stay within reach.
+int Place(int screenStart, int screenLength, int areaStart, int areaLength, int frameLength) {
+    const int centred = screenStart + (screenLength - frameLength) / 2;
+    const int lastInside = areaStart + areaLength - frameLength;
+    return std::max(areaStart, std::min(centred, lastInside));
+}
 
 bool Framed(const QWidget& window) {
     return window.frameGeometry() != window.geometry();
@@ -94,11 +105,12 @@ void CentreOnScreen(QWidget& window) {
     if (screen == nullptr) {
         return;
     }
-    const QRect area = screen->geometry();
+    const QRect whole = screen->geometry();
+    const QRect area = screen->availableGeometry();
     const QSize frame = window.frameGeometry().size();
     // move() places the frame's top-left corner for a top-level window.
-    window.move(area.x() + (area.width() - frame.width()) / 2,
-                area.y() + (area.height() - frame.height()) / 2);
+    window.move(Place(whole.x(), whole.width(), area.x(), area.width(), frame.width()),
+                Place(whole.y(), whole.height(), area.y(), area.height(), frame.height()));
 }
 
 void ShowCentred(QWidget& window) {

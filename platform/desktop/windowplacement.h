@@ -26,7 +26,9 @@ void ShowAtOuterSize(QWidget& window, const QSize& outer);
 // others and with the focus.
 void BringToFront(QWidget& window);
 
-// Centres the window's frame on its screen, keeping its size.
+// Centres the window's frame on its screen, keeping its size, and keeps the frame inside the
+// screen's available area: moved the least that does, and where the window is larger than the
+// area, with its top-left corner at the area's top-left, so that the title bar stays in reach.
 void CentreOnScreen(QWidget& window);
 
 // Centres the window by its frame and shows it; centres it again once a window manager has
