@@ -2,10 +2,12 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QSize>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 
@@ -70,6 +72,49 @@ class FrameWatcher : public QObject {
     std::optional<QSize> outer_;
 };
 
+// Makes a window transient for its owner's window each time it is shown. Qt passes the link on
+// to the window manager as it shows the native window, which it creates on the first showing,
+// after the window has been placed: a native window created earlier would keep the placement
+// rules of an unplaced window.
+//
+// The link goes when the owner is closed (hidden by the program, not minimised by the user):
+// Qt does not count a window transient for another as one that keeps the program running, and
+// would end the program with the owner while this window is still open.
+class TransientLink : public QObject {
+  public:
+    TransientLink(QWidget& window, QWidget& owner)
+        : QObject(&window), window_(window), owner_(owner.window()) {
+        window.installEventFilter(this);
+        owner_->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show) {
+            LinkTo(ownerOpen_ && owner_ ? owner_->windowHandle() : nullptr);
+        } else if (watched == owner_.data() && !event->spontaneous()) {
+            if (event->type() == QEvent::Hide) {
+                ownerOpen_ = false;
+                LinkTo(nullptr);
+            } else if (event->type() == QEvent::Show) {
+                ownerOpen_ = true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    void LinkTo(QWindow* owner) {
+        if (QWindow* native = window_.windowHandle()) {
+            native->setTransientParent(owner);
+        }
+    }
+
+    QWidget& window_;
+    QPointer<QWidget> owner_;
+    bool ownerOpen_ = true;
+};
+
 }  // namespace
 
 void SetOuterSizeAndCentre(QWidget& window, const QSize& outer) {
@@ -111,6 +156,10 @@ void CentreOnScreen(QWidget& window) {
     // move() places the frame's top-left corner for a top-level window.
     window.move(Place(whole.x(), whole.width(), area.x(), area.width(), frame.width()),
                 Place(whole.y(), whole.height(), area.y(), area.height(), frame.height()));
+}
+
+void KeepAbove(QWidget& window, QWidget& owner) {
+    new TransientLink(window, owner);
 }
 
 void ShowCentred(QWidget& window) {

@@ -31,6 +31,13 @@ void BringToFront(QWidget& window);
 // area, with its top-left corner at the area's top-left, so that the title bar stays in reach.
 void CentreOnScreen(QWidget& window);
 
+// Makes `window`, a top-level window without a parent, transient for the window of `owner`:
+// window managers keep it above that window and bring it along, while both stay usable (this
+// sets no modality). Without a parent it is not deleted with the owner, nor placed over it. The
+// link is made each time the window is shown, and is dropped when the owner closes, so that the
+// window then keeps the program running as any other open window does.
+void KeepAbove(QWidget& window, QWidget& owner);
+
 // Centres the window by its frame and shows it; centres it again once a window manager has
 // framed it.
 void ShowCentred(QWidget& window);

@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
 # Korvan under a real window manager: openbox on its own Xvfb, driven by real X input through
-# xdotool. A window the user minimised comes back, at its size, centred, on top and with the
-# focus, when its button is pressed again or when the main window closes; Alt with a letter that
-# is no access key leaves every text box as it was, and the run renames with the boxes' texts.
-# Usage: windowmanager_test.sh KORVAN_BINARY. Exits 77 (skipped) where a tool is missing, and
-# fails instead in CI (CI=true).
+# xdotool. The dialogs and message boxes are transient for the main window and stay above it
+# while it is used; a window the user minimised comes back, at its size, centred, on top and with
+# the focus, when its button is pressed again or when the main window closes; Alt with a letter
+# that is no access key leaves every text box as it was, and the run renames with the boxes'
+# texts. With --small-screen: on an 800 x 600 screen scaled by 1.5, with panels' margins, every
+# window larger than the available area has its frame's top-left corner at the area's.
+# Usage: windowmanager_test.sh KORVAN_BINARY [--small-screen]. Exits 77 (skipped) where a tool
+# is missing, and fails instead in CI (CI=true).
 set -uo pipefail
 korvan=$(realpath "$1")
+small_screen=${2:-}
 confined=$(realpath "$(dirname "$0")/../support/confined.sh")
 source "$(dirname "$0")/../support/missing.sh"
 timeout_s=${KORVAN_WM_TIMEOUT:-30}
-screen_w=1100
-screen_h=820
+if [[ $small_screen == --small-screen ]]; then
+    screen_w=800
+    screen_h=600
+    # The room openbox keeps free at the top and the left, as panels there would.
+    margin_top=24
+    margin_left=42
+    scale=1.5
+else
+    screen_w=1100
+    screen_h=820
+    margin_top=0
+    margin_left=0
+    scale=1
+fi
 
 for tool in Xvfb openbox xdotool xprop xwininfo xclip; do
     command -v "$tool" >/dev/null || missing "$tool is not installed"
@@ -69,6 +85,11 @@ fi
 export DISPLAY=:$(head -n1 "$work/display")
 # The packaged configuration, not whatever the machine's user has.
 export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
+# The packaged configuration with the margins above: they make the available area.
+mkdir -p "$XDG_CONFIG_HOME/openbox"
+sed "/<margins>/,/<\/margins>/ {s|<top>0</top>|<top>$margin_top</top>|
+    s|<left>0</left>|<left>$margin_left</left>|}" /etc/xdg/openbox/rc.xml \
+    >"$XDG_CONFIG_HOME/openbox/rc.xml"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 managing() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
@@ -78,8 +99,9 @@ if ! wait_for "$timeout_s" managing; then
     exit 1
 fi
 
-# xdotool's own waiting has no time limit.
+# xdotool's own waiting has no time limit, and xwininfo asked about no window waits for a click.
 xdo() { timeout 20 xdotool "$@"; }
+xwininfo() { timeout 20 "$(type -P xwininfo)" "$@"; }
 
 # --- what the test reads of a window, all from the X server and the window manager
 window_named() { xdo search --name "^$1\$" 2>/dev/null | head -n1; }
@@ -130,7 +152,9 @@ click_at() { # WINDOW X Y: a left click at this point of the window's client are
     read -r x y w h < <(client_rect "$1")
     xdo mousemove $((x + $2)) $((y + $3)) click 1
 }
-activate() { xdo windowactivate "$1" >/dev/null 2>&1 && wait_for "$timeout_s" focused "$1"; }
+# Activated as from the taskbar; asked again while the window manager is still busy with it.
+activate() { wait_for "$timeout_s" activated "$1"; }
+activated() { xdo windowactivate "$1" >/dev/null 2>&1 && wait_for 2 focused "$1"; }
 # The whole text of the focused box, copied through the clipboard.
 box_text() {
     local mark="korvan-test-$RANDOM"
@@ -160,6 +184,7 @@ touch "$work/files/"{a,b,c}.txt
 # No session bus: the test starts none, and one started on demand would outlive the test (and
 # cannot start at all where only $work is writable).
 (cd "$work/files" && exec bash "$confined" "$work" env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
+    QT_SCALE_FACTOR="$scale" \
     XDG_RUNTIME_DIR="$work" DBUS_SESSION_BUS_ADDRESS=disabled: "$korvan") \
     >"$work/korvan.log" 2>&1 &
 korvan_pid=$!
@@ -173,6 +198,46 @@ fi
 main=$(window_named "Korvan 1.33d")
 wait_for "$timeout_s" focused "$main" || fail "the main window has the focus at start" \
     "$(describe "$main")"
+
+if [[ $small_screen == --small-screen ]]; then
+    echo "Windows larger than the available area of a small screen"
+    # The available area: X Y W H (of the first desktop; openbox gives each the same).
+    read -r ax ay aw ah _ < <(xprop -root -notype _NET_WORKAREA | sed 's/.*= //; s/,/ /g')
+    ((ax == margin_left && ay == margin_top)) ||
+        fail "openbox leaves its margins free" "$(xprop -root _NET_WORKAREA)"
+    # placed_in_area WINDOW: the frame starts inside the area, and where it is larger than the
+    # area, at the area's start, a pixel of rounding allowed.
+    placed_in_area() {
+        local x y w h
+        read -r x y w h < <(frame_rect "$1")
+        ((x >= ax && y >= ay && (w <= aw || x <= ax + 1) && (h <= ah || y <= ay + 1)))
+    }
+    check_placed() { # NAME WINDOW
+        if wait_for "$timeout_s" placed_in_area "$2"; then
+            pass "$1: frame $(frame_rect "$2") from the area's $ax $ay $aw $ah"
+        else
+            fail "$1 has its frame's top-left in the area $ax $ay $aw $ah" "$(describe "$2")"
+        fi
+    }
+    check_placed "the main window" "$main"
+    xdo key alt+a
+    wait_for "$timeout_s" visible_named "About Korvan"
+    about=$(window_named "About Korvan")
+    check_placed "the About window" "$about"
+    # It covers the main window.
+    activate "$about" && xdo key Escape
+    activate "$main"
+    # The design's positions in the main window, scaled as the program is.
+    click_at "$main" $((name_list[0] * 3 / 2)) $((name_list[1] * 3 / 2))
+    xdo key ctrl+a
+    click_at "$main" $((select_button[0] * 3 / 2)) $((select_button[1] * 3 / 2))
+    xdo key alt+r
+    wait_for "$timeout_s" visible_named "EXTENSION FILE NAME"
+    check_placed "the extension dialog" "$(window_named "EXTENSION FILE NAME")"
+    ((failed == 0)) || { echo "$failed failed"; exit 1; }
+    echo "all passed"
+    exit 0
+fi
 
 echo "Alt with a key in the main window's boxes, RENAME disabled"
 for box in filter prefix start increment; do
@@ -199,6 +264,45 @@ else
 fi
 xdo key End BackSpace
 
+# stays_above NAME WINDOW click|activate|modal: the window is transient for the main window, and
+# stays above it once the main window is active again, by a click on its title bar or as from
+# the taskbar; the main window then has the focus, unless the window is modal (a click on the
+# title bar), which keeps it.
+transient_for() { xprop -id "$1" -notype WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p'; }
+above_main() { # WINDOW: later than the main window in the stacking order, bottom to top
+    local window seen_main=0
+    for window in $(xprop -root -notype _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+        [[ $window == "$(hex "$main")" ]] && seen_main=1
+        [[ $window == "$(hex "$1")" ]] && return $((!seen_main))
+    done
+    return 1
+}
+stays_above() {
+    local owner
+    owner=$(transient_for "$2")
+    if [[ $owner == "$(hex "$main")" ]]; then
+        pass "$1 is transient for the main window"
+    else
+        fail "$1 is transient for ${owner:-no window}, not the main window $(hex "$main")"
+    fi
+    local x y w h has_focus=$main
+    if [[ $3 == activate ]]; then
+        activate "$main"
+    else
+        read -r x y w h < <(frame_rect "$main")
+        xdo mousemove $((x + w / 2)) $((y + 8)) click 1
+        [[ $3 == modal ]] && has_focus=$2
+        wait_for "$timeout_s" focused "$has_focus"
+    fi
+    if focused "$has_focus" && above_main "$2" && shown "$2"; then
+        pass "$1 stays above the main window; $(hex "$has_focus") has the focus"
+    else
+        fail "$1 stays above the active main window" "$(describe "$2")" \
+            "stacking $(xprop -root -notype _NET_CLIENT_LIST_STACKING)"
+    fi
+    activate "$2"
+}
+
 echo "RENAME and the extension dialog"
 click_at "$main" "${name_list[@]}"
 xdo key ctrl+a
@@ -218,16 +322,29 @@ check_front() { # NAME WINDOW W H
     fi
 }
 check_front "the extension dialog opens" "$extension" 639 309
+stays_above "the extension dialog" "$extension" click
 
-# The window minimised where it stands, as from its title bar or the taskbar.
+# The window minimised where it stands, as from its title bar or the taskbar. Openbox
+# minimises the window it is transient for with it, and brings both back with that one.
 minimise() {
     xdo windowminimize "$1"
-    wait_for "$timeout_s" iconic "$1" || fail "the window manager minimises $(hex "$1")" \
-        "$(describe "$1")"
+    if wait_for "$timeout_s" iconic "$1" && wait_for "$timeout_s" iconic "$main"; then
+        pass "$(hex "$1") minimised, and the main window with it"
+    else
+        fail "the window manager minimises $(hex "$1") and the main window" "$(describe "$1")" \
+            "$(describe "$main")"
+    fi
+}
+# The main window brought back as from the taskbar, and with it the window just minimised;
+# openbox takes a moment more for that, and a click at once can go astray. The dialog, above the
+# main window, covers its buttons: they are pressed by their access keys.
+restore_main() {
+    activate "$main" || fail "the main window comes back" "$(describe "$main")"
+    sleep 0.3
 }
 minimise "$extension"
-activate "$main"
-click_at "$main" "${rename_button[@]}"
+restore_main
+xdo key alt+r
 check_front "RENAME brings the minimised extension dialog back" "$extension" 639 309
 
 xdo key End alt+e alt+r alt+x alt+shift+k alt+a
@@ -246,36 +363,65 @@ else
     fail "the files are $(cd "$work/files" && echo *), not $expected"
 fi
 
+echo "A message box"
+# A negative increment that would number the files below zero: the box that warns of it.
+activate "$main"
+click_at "$main" "${name_list[@]}"
+xdo key ctrl+a
+click_at "$main" "${select_button[@]}"
+read -r bx by <<<"${box_at[increment]}"
+click_at "$main" "$bx" "$by"
+xdo key ctrl+a
+xdo type -- -1
+xdo key alt+r
+wait_for "$timeout_s" visible_named "EXTENSION FILE NAME"
+activate "$(window_named "EXTENSION FILE NAME")"
+xdo key alt+p
+warning=" *INVALID INCREMENT VALUE"
+if wait_for "$timeout_s" visible_named "$warning"; then
+    stays_above "the increment warning" "$(window_named "$warning")" modal
+    xdo key Return
+    wait_for "$timeout_s" visible_named "$warning" && fail "Enter closes the warning"
+else
+    fail "Proceed with the increment -1 warns"
+fi
+click_at "$main" "$bx" "$by"
+xdo key ctrl+a
+xdo type 0001
+
 echo "ABOUT and the About window"
 activate "$main"
 click_at "$main" "${about_button[@]}"
 wait_for "$timeout_s" visible_named "About Korvan"
 about=$(window_named "About Korvan")
 check_front "ABOUT opens the About window" "$about" 640 480
+# It covers the main window's title bar: the main window is activated as from the taskbar.
+stays_above "the About window" "$about" activate
 minimise "$about"
-activate "$main"
-click_at "$main" "${about_button[@]}"
+restore_main
+xdo key alt+a
 check_front "ABOUT brings the minimised About window back" "$about" 640 480
 
-echo "The main window closes while the other windows are minimised"
+# Under openbox a window cannot stay minimised while the one it is transient for is shown: the
+# dialogs are in view when the main window closes, and stay.
+echo "The main window closes while the other windows are open"
+# The About window, which covers the main window, dragged aside as a user would.
+xdo windowmove "$about" $((screen_w - 200)) $((screen_h - 150))
 activate "$main"
 click_at "$main" "${name_list[@]}"
 click_at "$main" "${select_button[@]}"
 click_at "$main" "${rename_button[@]}"
 wait_for "$timeout_s" visible_named "EXTENSION FILE NAME"
 extension=$(window_named "EXTENSION FILE NAME")
-xdo windowminimize "$extension"
-xdo windowminimize "$about"
-if ! wait_for "$timeout_s" iconic "$extension" || ! wait_for "$timeout_s" iconic "$about"; then
-    fail "the window manager minimises both" "$(describe "$extension")" "$(describe "$about")"
-fi
 activate "$main"
-click_at "$main" "${quit_button[@]}"
+xdo key alt+q
+gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
+wait_for "$timeout_s" gone "$main" || fail "QUIT closes the main window" "$(describe "$main")"
 for window in "$extension" "$about"; do
     if wait_for "$timeout_s" shown "$window"; then
-        pass "$(xprop -id "$window" -notype WM_NAME | sed 's/.*= //') is back in view"
+        pass "$(xprop -id "$window" -notype WM_NAME | sed 's/.*= //') stays in view"
     else
-        fail "$(hex "$window") comes back when the main window closes" "$(describe "$window")"
+        fail "$(hex "$window") stays when the main window closes" "$(describe "$window")"
     fi
 done
 for window in "$extension" "$about"; do

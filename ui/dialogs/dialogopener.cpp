@@ -11,7 +11,7 @@ namespace korvan {
 
 DialogOpener::DialogOpener(QWidget& window, RenameHost& host,
                            std::chrono::milliseconds progressAfter)
-    : QObject(&window), host_(host), progressAfter_(progressAfter) {}
+    : QObject(&window), window_(window), host_(host), progressAfter_(progressAfter) {}
 
 DialogOpener::~DialogOpener() {
     // The main window is going. A dialog left in the taskbar would keep the program running
@@ -27,6 +27,7 @@ DialogOpener::~DialogOpener() {
 void DialogOpener::OpenExtension() {
     if (extension_ == nullptr) {
         extension_ = new Extension(host_, progressAfter_);
+        KeepAbove(*extension_, window_);
     }
     extension_->Open();
 }
@@ -34,6 +35,7 @@ void DialogOpener::OpenExtension() {
 void DialogOpener::OpenAbout() {
     if (about_ == nullptr) {
         about_ = new AboutWindow;
+        KeepAbove(*about_, window_);
     }
     about_->Open();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Opens the extension dialog and the About window for the main window. A child of the main
-// window; the windows it opens are top-level windows of their own and outlive it, and when it
-// goes it brings back the ones the user had minimised.
+// window; the windows it opens are top-level windows of their own, transient for the main window
+// so that window managers keep them above it, and outlive it; when it goes it brings back the
+// ones the user had minimised.
 
 #include <QObject>
 #include <QPointer>
@@ -37,6 +38,7 @@ class DialogOpener : public QObject {
     AboutWindow* aboutWindow() const;
 
   private:
+    QWidget& window_;  // the main window, whose child this is
     RenameHost& host_;
     std::chrono::milliseconds progressAfter_;
     QPointer<Extension> extension_;  // null once it has closed

@@ -59,7 +59,7 @@ TEST(AboutWindowTest, OpensCentredWithItsPanelTitleAndOkButton) {
 TEST(AboutWindowTest, TheOkButtonShowsTheFocusFromTheStart) {
     auto* about = new AboutWindow;
     about->Open();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    ASSERT_TRUE(test::WaitForFocus(about));
     EXPECT_EQ(test::ControlsThatHideTheFocus(about), "");
     delete about;
 }
@@ -77,7 +77,7 @@ class AboutWindowCloseTest : public testing::TestWithParam<CloseCase> {};
 TEST_P(AboutWindowCloseTest, ClosingDeletesTheWindow) {
     QPointer<AboutWindow> about = new AboutWindow;
     about->Open();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    ASSERT_TRUE(test::WaitForFocus(about));
 
     GetParam().close(*about);
 

@@ -72,7 +72,7 @@ TEST_F(ExtensionTest, OpensAsTheTableDescribesIt) {
     Select({"a.txt"});
     Extension* dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(WaitForFocus(dialog));
 
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("EXTENSION FILE NAME"));
     EXPECT_EQ(dialog->parentWidget(), nullptr);  // must outlive the main window
@@ -144,7 +144,7 @@ TEST_F(ExtensionTest, TheBoxIsNamedForAScreenReaderAndEveryControlShowsTheFocus)
     Select({"a.txt"});
     Extension* dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(WaitForFocus(dialog));
 
     // Named for what it holds, labelled by the text above it and described by the note below.
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(RuleBox(dialog));
@@ -572,7 +572,7 @@ TEST_P(ForgetItTest, ClosesWithoutRenamingAndKeepsTheList) {
     const Lists before = ListsNow();
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(WaitForFocus(dialog));
 
     GetParam().forget(dialog);
 
@@ -611,7 +611,7 @@ TEST_F(ExtensionTest, AltWithALetterTypesNothingInTheBoxAndAltPStillProceeds) {
     Select({"a.txt"});
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(WaitForFocus(dialog));
     QLineEdit* box = RuleBox(dialog);
     box->end(false);
 
@@ -640,7 +640,7 @@ TEST_F(ExtensionTest, RenameAgainBringsTheSameDialogBackWithItsText) {
     EXPECT_EQ(dialog->extensionRule(), QStringLiteral("bak"));
     EXPECT_FALSE(RuleBox(dialog)->hasSelectedText());
     EXPECT_EQ(dialog->frameGeometry(), CentredOnScreen(Extension::OuterSize));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    EXPECT_TRUE(WaitForFocus(dialog));
     // Used as the user left it: the focus stays where it was.
     EXPECT_EQ(dialog->focusWidget(), Button(dialog, "Command1"));
 
@@ -837,7 +837,7 @@ TEST_F(LongRunTest, TheStopButtonShowsTheFocus) {
     WatchProgress([&](QProgressDialog& progress) {
         if (!std::exchange(looked, true)) {  // looking lets events in, and this in again
             progress.activateWindow();
-            if (QTest::qWaitForWindowActive(&progress)) {
+            if (WaitForFocus(&progress)) {
                 hiding = ControlsThatHideTheFocus(&progress);
                 stopLooked = QApplication::focusWidget() == progress.findChild<QPushButton*>();
             }

@@ -51,7 +51,7 @@ TEST_P(PressAgainTest, TheButtonBringsTheSameWindowBackCentredAndActive) {
     Select({"a.txt"});
     const QPointer<QWidget> first = Press();
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    ASSERT_TRUE(WaitForFocus(first));
     Minimise(first);
 
     QWidget* const window = Press();
@@ -59,7 +59,7 @@ TEST_P(PressAgainTest, TheButtonBringsTheSameWindowBackCentredAndActive) {
     ASSERT_EQ(window, first.data());
     EXPECT_FALSE(window->isMinimized());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(WaitForFocus(window));
     EXPECT_EQ(window->frameGeometry(), CentredOnScreen(GetParam().outer));
 }
 

@@ -89,6 +89,13 @@ class WatchedFileSystem : public FileSystem {
     ConfinedFileSystem confined_{real_};
 };
 
+// True once the window has the keyboard focus. QTest::qWaitForWindowActive does not wait for that
+// with a window transient for another, as the dialogs are for the main window: it counts such a
+// window active while the other one still has the focus.
+inline bool WaitForFocus(QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
 inline QRect CentredOnScreen(QSize size) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     return {QPoint(screen.x() + (screen.width() - size.width()) / 2,
