@@ -13,11 +13,14 @@ namespace korvan {
 namespace {
 
 constexpr std::array kSignals{SIGTERM, SIGINT, SIGHUP};
-// A signal handler can reach nothing but globals: the pipe it writes to, read by the event loop.
+// A signal handler can reach nothing but globals: the flag it sets, and the pipe it writes to,
+// read by the event loop.
+volatile std::sig_atomic_t stopSignalled = 0;
 int pipeEnds[2] = {-1, -1};
 
 extern "C" void WakeEventLoop(int) {
     const int saved = errno;
+    stopSignalled = 1;
     const char byte = 1;
     // A full pipe already holds a pending quit.
     [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &byte, 1);
@@ -27,6 +30,7 @@ extern "C" void WakeEventLoop(int) {
 }  // namespace
 
 QuitOnSignal::QuitOnSignal(QObject* parent) : QObject(parent) {
+    stopSignalled = 0;
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         return;  // the default action stays: the program simply ends
     }
@@ -51,6 +55,7 @@ QuitOnSignal::~QuitOnSignal() {
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;
+    stopSignalled = 0;
 }
 
 void QuitOnSignal::Drain() {
@@ -58,8 +63,12 @@ void QuitOnSignal::Drain() {
     while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
     }
     // exit(), not quit(): quit() would close the windows, and the main window must not go away
-    // under a run that is still using it.
+    // under a run that is still using it. A run under way has seen the flag and stops.
     QCoreApplication::exit(0);
+}
+
+bool StopSignalled() {
+    return stopSignalled != 0;
 }
 
 }  // namespace korvan

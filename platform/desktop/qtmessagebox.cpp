@@ -2,6 +2,11 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "quitonsignal.h"
 
 namespace korvan {
 
@@ -9,6 +14,19 @@ namespace {
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A box that a stop signal closed or kept from showing, for the session's log: the title on
+// a line of its own, then the text with its CR line breaks as line feeds.
+void WriteToStandardError(std::string_view title, std::string_view text) {
+    std::string lines = "Korvan: ";
+    lines += title;
+    lines += '\n';
+    lines += text;
+    std::replace(lines.begin(), lines.end(), '\r', '\n');
+    lines += '\n';
+    std::fwrite(lines.data(), 1, lines.size(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace
@@ -25,7 +43,14 @@ std::unique_ptr<QMessageBox> BuildWarning(QWidget* parent, std::string_view titl
 }
 
 void QtMessageBox::Warn(std::string_view title, std::string_view text) {
-    BuildWarning(parent_, title, text)->exec();
+    // After a stop signal the event loops have been told to end: a box would close at once,
+    // unread, or not show at all.
+    if (!StopSignalled()) {
+        BuildWarning(parent_, title, text)->exec();
+    }
+    if (StopSignalled()) {
+        WriteToStandardError(title, text);
+    }
 }
 
 }  // namespace korvan

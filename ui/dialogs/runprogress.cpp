@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "quitonsignal.h"
+
 namespace korvan {
 
 namespace {
@@ -26,6 +28,10 @@ RunProgress::~RunProgress() {
 }
 
 bool RunProgress::Continue(std::size_t done, std::size_t total) {
+    // A stop signal stops the run as Stop does, also where the window has not come up.
+    if (StopSignalled()) {
+        return false;
+    }
     const qint64 now = clock_.elapsed();
     if (!opened_) {
         if (now < showAfter_.count()) {
@@ -57,7 +63,7 @@ bool RunProgress::Continue(std::size_t done, std::size_t total) {
     dialog_->setLabelText(QStringLiteral("%1 of %2 files renamed").arg(done).arg(total));
     dialog_->setValue(ClampToInt(done));
     QCoreApplication::processEvents();
-    return !dialog_.isNull() && !dialog_->wasCanceled();
+    return !dialog_.isNull() && !dialog_->wasCanceled() && !StopSignalled();
 }
 
 }  // namespace korvan

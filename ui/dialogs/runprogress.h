@@ -15,7 +15,8 @@ namespace korvan {
 
 // Stays invisible for short runs. Once a run has lasted `showAfter`, it shows a modal progress
 // window over `parent` and lets the event loop run after a file now and then, so the program
-// repaints while no input reaches its other windows. Stop ends the run after the current file.
+// repaints while no input reaches its other windows. Stop ends the run after the current file,
+// and so does a stop signal from the session, whether the window has come up or not.
 class RunProgress : public RenameProgress {
   public:
     static constexpr std::chrono::milliseconds DefaultShowAfter{1000};

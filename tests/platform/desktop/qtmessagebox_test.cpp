@@ -9,7 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <functional>
+#include <string>
+
+#include "quitonsignal.h"
 
 namespace korvan {
 namespace {
@@ -107,6 +111,54 @@ TEST(QtMessageBoxTest, WarnReturnsHoweverTheBoxIsClosed) {
         EXPECT_FALSE(outlived) << "the box stayed open when it was closed";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// A stop signal ends every event loop: the box open at the signal goes at once, a box after it
+// never shows, the program's loop ends with 0, and what both boxes had to say is on the
+// standard error for the session's log.
+TEST(QtMessageBoxTest, AStopSignalClosesTheOpenBoxAndWritesItsTextToStandardError) {
+    QWidget window;
+    window.show();
+    QtMessageBox box(&window);
+    QuitOnSignal quitOnSignal;
+    int boxesSeen = 0;
+    bool secondBegun = false;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            open != nullptr && open->isVisible()) {
+            if (!secondBegun && boxesSeen++ == 0) {
+                std::raise(SIGTERM);
+            } else if (secondBegun) {
+                ++boxesSeen;
+                open->close();
+            }
+        }
+    });
+    watcher.start();
+    QTimer giveUp;  // never hang the suite
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    giveUp.start(5000);
+    bool firstReturned = false;
+    QTimer::singleShot(0, &window, [&] {
+        box.Warn("DISK ERROR", "first\rline");
+        firstReturned = true;
+        secondBegun = true;
+        box.Warn("RENAME ERROR", "second");
+    });
+
+    testing::internal::CaptureStderr();
+    const int status = QApplication::exec();
+    const std::string written = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(firstReturned);
+    EXPECT_EQ(boxesSeen, 1) << "only the box open at the signal showed";
+    EXPECT_NE(written.find("Korvan: DISK ERROR\nfirst\nline\nKorvan: RENAME ERROR\nsecond\n"),
+              std::string::npos)
+        << written;
+    EXPECT_TRUE(window.isVisible());
 }
 
 }  // namespace

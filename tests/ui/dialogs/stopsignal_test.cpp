@@ -1,0 +1,96 @@
+// The session's stop signals during a run, as the program takes them: the run stops after the
+// file under way, as by Stop, and the program's event loop then ends with status 0.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "quitonsignal.h"
+#include "windowsfixture.h"
+
+namespace korvan::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool ProgressWindowShown() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QProgressDialog*>(window) != nullptr && window->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool progressWindow;  // the run has brought up its window, which lets events in
+};
+void PrintTo(const SignalCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class StopSignalTest : public WindowsTest, public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(StopSignalTest, StopsTheRunAfterTheFileUnderWayAndEndsTheProgram) {
+    constexpr int FileCount = 10;
+    constexpr int SignalAt = 4;  // the signal comes in as the fourth file is being renamed
+    QStringList files;
+    for (int i = 0; i < FileCount; ++i) {
+        files << QStringLiteral("f%1.txt").arg(i);
+    }
+    Start(files, GetParam().progressWindow ? 1ms : 1h);
+    QTest::mouseClick(form_->accept(), Qt::LeftButton, Qt::ShiftModifier);
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+
+    QuitOnSignal quitOnSignal;
+    int renames = 0;
+    bool windowAtSignal = false;
+    fs_.beforeRename = [&](const std::string&) {
+        std::this_thread::sleep_for(2ms);  // long enough for the progress window to come up
+        if (++renames == SignalAt) {
+            windowAtSignal = ProgressWindowShown();
+            std::raise(GetParam().signal);
+        }
+    };
+    // Proceed is clicked from the event loop, as the user clicks it in the program.
+    QTimer::singleShot(0, dialog,
+                       [&] { QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton); });
+    QTimer giveUp;  // never hang the suite
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    giveUp.start(10000);
+
+    EXPECT_EQ(QApplication::exec(), 0);
+
+    EXPECT_EQ(windowAtSignal, GetParam().progressWindow);
+    EXPECT_EQ(renames, SignalAt);
+    QStringList expected;
+    for (int i = 0; i < FileCount; ++i) {
+        expected << (i < SignalAt ? QStringLiteral("UNTITLED%1.txt").arg(i + 1, 4, 10, QChar('0'))
+                                  : files[i]);
+    }
+    expected.sort();
+    EXPECT_EQ(FilesOnDisk(), expected);
+    EXPECT_FALSE(RenameOK);
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_TRUE(Unloaded(dialog));
+    EXPECT_TRUE(form_->isVisible()) << "the main window stays until the program ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, StopSignalTest,
+    testing::Values(SignalCase{"SIGTERMBeforeTheProgressWindow", SIGTERM, false},
+                    SignalCase{"SIGTERMWithTheProgressWindow", SIGTERM, true},
+                    SignalCase{"SIGINT", SIGINT, false}, SignalCase{"SIGHUP", SIGHUP, true}),
+    [](const testing::TestParamInfo<SignalCase>& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace korvan::test
