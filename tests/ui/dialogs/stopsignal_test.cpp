@@ -47,7 +47,7 @@ TEST_P(StopSignalTest, StopsTheRunAfterTheFileUnderWayAndEndsTheProgram) {
         files << QStringLiteral("f%1.txt").arg(i);
     }
     Start(files, GetParam().progressWindow ? 1ms : 1h);
-    QTest::mouseClick(form_->accept(), Qt::LeftButton, Qt::ShiftModifier);
+    QTest::mouseClick(Button(form_, "Accept"), Qt::LeftButton, Qt::ShiftModifier);  // every file
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
 

@@ -96,10 +96,17 @@ inline bool WaitForFocus(QWidget* window) {
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
+// Where a frame of this size comes up: centred on the screen, and along a direction in which it
+// is larger than the screen (a small or scaled one, without panels here), at the screen's edge,
+// title bar and left side in view.
 inline QRect CentredOnScreen(QSize size) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    return {QPoint(screen.x() + (screen.width() - size.width()) / 2,
-                   screen.y() + (screen.height() - size.height()) / 2),
+    EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), screen);
+    const auto place = [](int start, int length, int frame) {
+        return frame > length ? start : start + (length - frame) / 2;
+    };
+    return {QPoint(place(screen.x(), screen.width(), size.width()),
+                   place(screen.y(), screen.height(), size.height())),
             size};
 }
 
