@@ -53,12 +53,12 @@ TEST(QuotedName, SpellsOutWhatWouldBreakAMessage) {
 // sequence and the characters that are spelled out: no two names are spelled alike, and every
 // spelling is UTF-8 a view can draw.
 TEST(SpelledName, NeverSpellsTwoNamesAlike) {
-    const std::vector<std::string> pieces = {"\\",      "x",    "F",
-                                             "f",       "n",    "u",
-                                             "0",       "\xff", "\xc3",
-                                             "\xe2",    "\x80", "\xef\xbf\xbd",
-                                             "\n",      "\x1b", "\xe2\x80\xae",
-                                             "\xc3\xa9"};
+    const std::vector<std::string> pieces = {"\\",       "x",       "F",
+                                             "f",        "n",       "u",
+                                             "0",        "\xff",    "\xc3",
+                                             "\xe2",     "\x80",    "\xef\xbf\xbd",
+                                             "\n",       "\x1b",    "\xe2\x80\xae",
+                                             "\xc3\xa9", "\xc2\x80"};
     std::vector<std::string> names = {""};
     for (std::size_t from = 0, length = 1; length <= 4; ++length) {
         const std::size_t to = names.size();

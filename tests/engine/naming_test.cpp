@@ -47,6 +47,7 @@ TEST(NumericValue, ReadsTheNumberAtTheStartOfTheText) {
         {"1E+3", 1000},
         {"2.5e-1", 0.25},
         {"1 e 2", 100},
+        {"2e + 3", 2000},
         {"1e", 1},
         {"1e+", 1},
         {"1ex", 1},
