@@ -43,6 +43,7 @@ TEST(AboutWindowTest, OpensCentredWithItsPanelTitleAndOkButton) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), QStringLiteral("KORVAN - 1.31"));
     EXPECT_EQ(title->geometry(), QRect(8, 8, 617, 25));
+    EXPECT_EQ(title->font().family(), QStringLiteral("MS Sans Serif"));
     EXPECT_TRUE(title->font().bold());
     EXPECT_EQ(title->font().pointSizeF(), 13.5);
 
@@ -50,6 +51,7 @@ TEST(AboutWindowTest, OpensCentredWithItsPanelTitleAndOkButton) {
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), QStringLiteral("&OK"));
     EXPECT_EQ(ok->geometry(), QRect(536, 408, 65, 33));
+    EXPECT_EQ(ok->font().family(), QStringLiteral("MS Sans Serif"));
     EXPECT_TRUE(ok->font().bold());
     EXPECT_EQ(ok->font().pointSizeF(), 9.75);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ok->hasFocus(); }));

@@ -126,6 +126,7 @@ TEST_F(ExtensionTest, OpensAsTheTableDescribesIt) {
             EXPECT_LE(label->minimumSizeHint().width(), label->width());
         }
         if (control.points > 0) {
+            EXPECT_EQ(widget->font().family(), QStringLiteral("Arial"));
             EXPECT_EQ(widget->font().pointSizeF(), control.points);
             EXPECT_EQ(widget->font().bold(), control.bold);
         }

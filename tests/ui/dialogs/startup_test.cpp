@@ -59,16 +59,17 @@ TEST_F(StartupTest, TheSplashIgnoresClicksKeysAndCloseUntilItsTimer) {
     EXPECT_EQ(picture->geometry(), QRect(QPoint(1, 1), Form1::ClientSize));
     EXPECT_EQ(picture->pixmap().deviceIndependentSize(), QSizeF(300, 200));
     EXPECT_EQ(NotBlackOnTheRim(splash->grab().toImage()), 0) << "the thin black border";
-    // The picture's ground is brown, red over green over blue, behind its texture and letters.
+    // The artwork is in browns, red over green over blue, its ground to every edge of the
+    // picture: no pixel of another colour shows.
     const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int brown = 0;
+    int notBrown = 0;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const QColor pixel(shown.pixel(x, y));
-            brown += pixel.red() > pixel.green() && pixel.green() > pixel.blue();
+            notBrown += !(pixel.red() > pixel.green() && pixel.green() > pixel.blue());
         }
     }
-    EXPECT_GT(brown, shown.width() * shown.height() * 3 / 4) << "the artwork is drawn";
+    EXPECT_EQ(notBrown, 0) << "of " << shown.width() * shown.height();
 
     QTest::mouseClick(splash, Qt::LeftButton);
     QTest::mouseDClick(splash, Qt::LeftButton);
