@@ -1052,7 +1052,8 @@ TEST_F(SelectFormTest, WheelOverTheDriveListChoosesADriveOnlyWhileItHasTheFocus)
         QWheelEvent wheel(at, drive->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QSpontaneKeyEvent::setSpontaneous(&wheel);
-        QApplication::sendEvent(drive, &wheel);
+        // Not sendEvent(), which would make it the program's own event again.
+        QApplication::instance()->notify(drive, &wheel);
     };
 
     // Passing over it on the way to another control changes nothing, not even the focus.
