@@ -9,6 +9,7 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -138,6 +139,10 @@ TEST_F(ExtensionTest, OpensAsTheTableDescribesIt) {
     EXPECT_EQ(NextTabStop(Button(dialog, "Command1")), Button(dialog, "Command2"));
     EXPECT_EQ(NextTabStop(Button(dialog, "Command2")), RuleBox(dialog));
     EXPECT_TRUE(Button(dialog, "Command1")->isDefault());
+
+    // The star is selected: what the user types first replaces it.
+    QTest::keyClicks(RuleBox(dialog), QStringLiteral("jpg"));
+    EXPECT_EQ(RuleBox(dialog)->text(), QStringLiteral("jpg"));
 }
 
 TEST_F(ExtensionTest, TheBoxIsNamedForAScreenReaderAndEveryControlShowsTheFocus) {
@@ -855,13 +860,21 @@ TEST_F(LongRunTest, TheStopButtonShowsTheFocus) {
 }
 
 TEST_F(LongRunTest, AFullRunWithTheProgressWindowEndsLikeAnyOther) {
-    WatchProgress([](QProgressDialog&) {});
+    int most = 0;  // progress windows on the screen at once
+    WatchProgress([&](QProgressDialog&) {
+        int shown = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            shown += qobject_cast<QProgressDialog*>(window) != nullptr && window->isVisible();
+        }
+        most = std::max(most, shown);
+    });
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
 
     QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
     watcher_.stop();
 
+    EXPECT_EQ(most, 1);
     EXPECT_TRUE(seen_);
     EXPECT_TRUE(modalNow_);
     EXPECT_TRUE(RenameOK);
