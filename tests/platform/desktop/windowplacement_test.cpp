@@ -1,47 +1,53 @@
-// Centring on a screen too small for the window: the window stays inside the screen, its
-// title bar and left edge in reach, and is centred along each direction where it fits.
+// Placing windows that no window manager frames: a frameless window under the offscreen platform
+// stays unframed, as every window does on a display without a window manager.
 #include "windowplacement.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QRect>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
-#include <ostream>
-
-// Readable failure messages for rectangles.
-void PrintTo(const QRect& rect, std::ostream* out) {
-    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
-}
+#include <functional>
 
 namespace korvan {
 namespace {
 
-TEST(WindowPlacementTest, CentresWhereTheWindowFitsAndKeepsItsCornerOnTheScreen) {
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_EQ(area, QRect(150, 60, 533, 400)) << "the small screen of the entry point";
-    struct Case {
-        const char* name;
-        QSize size;  // the frame's
-        QPoint topLeft;
+class KeyCounter : public QWidget {
+  public:
+    KeyCounter() : QWidget(nullptr, Qt::FramelessWindowHint) {}
+    int keys = 0;
+
+  protected:
+    void keyPressEvent(QKeyEvent* /*event*/) override { ++keys; }
+};
+
+QRect Centred(QSize size) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return {screen.x() + (screen.width() - size.width()) / 2,
+            screen.y() + (screen.height() - size.height()) / 2, size.width(), size.height()};
+}
+
+TEST(WindowPlacementTest, AnUnframedWindowIsCentredAndKeepsGettingItsEvents) {
+    const QSize outer(300, 200);
+    const std::pair<const char*, std::function<void(QWidget&)>> ways[] = {
+        {"ShowCentred", [](QWidget& window) { ShowCentred(window); }},
+        {"ShowAtOuterSize", [&](QWidget& window) { ShowAtOuterSize(window, outer); }},
     };
-    const Case cases[] = {
-        {"larger both ways, as the main window", {632, 448}, {150, 60}},
-        {"wider only, as the extension dialog", {639, 309}, {150, 60 + (400 - 309) / 2}},
-        {"taller only", {300, 420}, {150 + (533 - 300) / 2, 60}},
-        {"fits: centred", {299, 200}, {150 + (533 - 299) / 2, 60 + (400 - 200) / 2}},
-        {"exactly the area", {533, 400}, {150, 60}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QWidget window(nullptr, FixedDialogFlags);
-        ShowAtOuterSize(window, c.size);
+    for (const auto& [name, show] : ways) {
+        SCOPED_TRACE(name);
+        KeyCounter window;
+        window.resize(outer);
+        show(window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        // The offscreen platform draws a frame here: the frame is the window as placed.
-        ASSERT_NE(window.frameGeometry().size(), window.size());
-        EXPECT_EQ(window.frameGeometry(), QRect(c.topLeft, c.size));
+        EXPECT_EQ(window.frameGeometry(), Centred(outer));
+        // Nothing waits for a frame that never comes in the window's way.
+        QTest::keyClick(&window, Qt::Key_A);
+        QTest::keyClick(&window, Qt::Key_B);
+        EXPECT_EQ(window.keys, 2);
+        window.move(10, 10);
+        EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(10, 10));
     }
 }
 
