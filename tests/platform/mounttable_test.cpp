@@ -1,11 +1,14 @@
 // The volume list and its watcher on real mounts, made in this test's own mount namespace.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -69,12 +72,21 @@ TEST_F(MountTableTest, ReadOnlyImagesAreLeftOutAndEveryOtherVolumeKept) {
     ASSERT_EQ(test::Unmount(dir_ / "cd"), "");
     ASSERT_EQ(test::MountImage(dir_ / "cd.img", "ext4", dir_ / "cd", "ro"), "");
     ASSERT_EQ(test::MountTmpfs(Point("ram")), "");
+    // Read-only, with its one block taken by a file.
+    const std::string full = Point("full");
+    ASSERT_EQ(::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=4k"), 0) << std::strerror(errno);
+    ASSERT_TRUE(dir_.Write("full/page", std::string(4096, 'x')));
+    ASSERT_EQ(::mount(nullptr, full.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_EQ(::statvfs(full.c_str(), &vfs), 0);
+    ASSERT_EQ(vfs.f_blocks, 1u);
+    ASSERT_EQ(vfs.f_bfree, 0u);
 
     const std::vector<Volume> volumes = MountedVolumes();
     EXPECT_FALSE(Lists(volumes, dir_ / "snap"));
     EXPECT_TRUE(Lists(volumes, dir_ / "stick"));
     EXPECT_TRUE(Lists(volumes, dir_ / "cd"));  // read-only, with files to browse
     EXPECT_TRUE(Lists(volumes, dir_ / "ram"));
+    EXPECT_TRUE(Lists(volumes, full));
 }
 
 TEST_F(MountTableTest, WatcherTellsOfEachMountAndUnmountOnly) {
@@ -128,6 +140,29 @@ TEST_F(MountTableTest, WatcherOnDescriptorZeroTellsOfAMount) {
     told = false;
     ASSERT_EQ(test::MountTmpfs(Point("stick")), "");
     EXPECT_TRUE(QTest::qWaitFor([&] { return told; }, 5000));
+}
+
+// The descriptors this process holds on its mount table.
+int TablesOpen() {
+    int tables = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        char opened[64] = {};
+        if (::readlink(entry.path().c_str(), opened, sizeof opened - 1) > 0 &&
+            std::string_view(opened).ends_with("/mountinfo")) {
+            ++tables;
+        }
+    }
+    return tables;
+}
+
+TEST(MountTableWatcherTest, LetsGoOfTheTableWhenItGoes) {
+    ASSERT_EQ(TablesOpen(), 0);
+    {
+        const MountTableWatcher watcher;
+        ASSERT_TRUE(watcher.watching());
+        EXPECT_EQ(TablesOpen(), 1);
+    }
+    EXPECT_EQ(TablesOpen(), 0);
 }
 
 TEST(MountTableWatcherTest, TableThatCannotBeOpenedIsNotWatched) {

@@ -403,5 +403,40 @@ TEST_F(PosixFileSystemTest, DirectoryIsOpenedOnceAndClosedWithTheRun) {
     EXPECT_EQ(dir_.Read("d.txt"), "B");
 }
 
+// A program started with its standard input closed gets descriptor 0 for what it opens first:
+// the run's directory, or the claim of a new name on a volume without the flag or links.
+TEST_F(PosixFileSystemTest, DescriptorZeroIsADescriptorLikeAnyOther) {
+    struct InputClosed {
+        int saved = ::dup(STDIN_FILENO);
+        InputClosed() { ::close(STDIN_FILENO); }
+        ~InputClosed() {
+            if (saved >= 0) {
+                ::dup2(saved, STDIN_FILENO);
+                ::close(saved);
+            }
+        }
+    };
+    {
+        const InputClosed inputClosed;
+        auto directory = Open();
+        ASSERT_TRUE(directory);
+        EXPECT_FALSE(directory->Rename("a.txt", "c.txt"));
+    }
+    test::FaultySystemCalls calls;
+    calls.FailOn(Call::Renameat2, 1, EINVAL);
+    calls.FailOn(Call::Linkat, 0, EPERM);
+    auto directory = Open(calls);
+    ASSERT_TRUE(directory);
+    {
+        const InputClosed inputClosed;
+        EXPECT_FALSE(directory->Rename("b.txt", "d.txt"));
+        EXPECT_EQ(calls.count(Call::Openat), 1);
+    }
+    EXPECT_EQ(dir_.Read("c.txt"), "A");
+    EXPECT_EQ(dir_.Read("d.txt"), "B");
+    EXPECT_FALSE(dir_.Exists("a.txt"));
+    EXPECT_FALSE(dir_.Exists("b.txt"));
+}
+
 }  // namespace
 }  // namespace korvan
