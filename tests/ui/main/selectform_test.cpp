@@ -1654,6 +1654,24 @@ TEST_F(SelectFormTest, EveryNumberStandsBesideItsFile) {
     }
 }
 
+// Names in scripts that other fonts draw keep the rows of the browser's lists one height.
+TEST_F(SelectFormTest, TheBrowserListsKeepOneRowHeightWhateverTheScript) {
+    for (const char* name : {"\u0928\u093F.txt", "\u0E01\u0E34\u0E49.txt", "\u4E2D.txt"}) {
+        Touch(dir_.qFilePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(QDir(dir_.qPath()).mkdir(QString::fromUtf8(name) + QStringLiteral("-dir")));
+    }
+    Create(Services());
+    ShowActive();
+    for (QListView* list : {ListView(form_, "Dir1"), ListView(form_, "NameList")}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        QSet<int> heights;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            heights.insert(list->visualRect(list->model()->index(row, 0)).height());
+        }
+        EXPECT_EQ(heights.size(), 1);
+    }
+}
+
 // The scaled entry must really run scaled.
 TEST(SelectFormScaleTest, RunsAtTheScaleItWasAskedFor) {
     const QByteArray asked = qgetenv("QT_SCALE_FACTOR");
