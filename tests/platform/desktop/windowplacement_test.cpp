@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 namespace korvan {
@@ -49,6 +50,35 @@ TEST(WindowPlacementTest, AnUnframedWindowIsCentredAndKeepsGettingItsEvents) {
         window.move(10, 10);
         EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(10, 10));
     }
+}
+
+// The window a dialog is kept above, as its native window tells the window manager.
+const QWindow* Owner(const QWidget& dialog) {
+    return dialog.windowHandle() != nullptr ? dialog.windowHandle()->transientParent() : nullptr;
+}
+
+TEST(WindowPlacementTest, ADialogIsKeptAboveItsOwnerWhileTheOwnerIsOpen) {
+    QWidget owner;
+    QWidget dialog;
+    owner.show();
+    KeepAbove(dialog, owner);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(Owner(dialog), owner.windowHandle()) << "shown";
+    dialog.hide();
+    dialog.show();
+    EXPECT_EQ(Owner(dialog), owner.windowHandle()) << "shown again";
+
+    owner.hide();  // closed by the program
+    EXPECT_EQ(Owner(dialog), nullptr) << "owner closed";
+    dialog.hide();
+    dialog.show();
+    EXPECT_EQ(Owner(dialog), nullptr) << "shown again after the owner closed";
+
+    owner.show();
+    dialog.hide();
+    dialog.show();
+    EXPECT_EQ(Owner(dialog), owner.windowHandle()) << "owner open again";
 }
 
 }  // namespace
