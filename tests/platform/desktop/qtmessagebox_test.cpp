@@ -122,13 +122,18 @@ TEST(QtMessageBoxTest, AStopSignalClosesTheOpenBoxAndWritesItsTextToStandardErro
     QtMessageBox box(&window);
     QuitOnSignal quitOnSignal;
     int boxesSeen = 0;
+    bool raised = false;
     bool secondBegun = false;
     QTimer watcher;
     watcher.setInterval(10);
+    // The first box may still be up at the next tick, until the signal has been taken from the
+    // event loop: it counts once.
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         if (auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             open != nullptr && open->isVisible()) {
-            if (!secondBegun && boxesSeen++ == 0) {
+            if (!secondBegun && !raised) {
+                raised = true;
+                ++boxesSeen;
                 std::raise(SIGTERM);
             } else if (secondBegun) {
                 ++boxesSeen;
