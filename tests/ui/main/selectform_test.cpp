@@ -515,8 +515,11 @@ TEST_F(SelectFormTest, EveryListDrawsItsRowsWithOrWithoutTheFocus) {
             (focused ? static_cast<QWidget*>(list) : LineEdit(form_, "FiltSt"))
                 ->setFocus(Qt::OtherFocusReason);
             ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus() == focused; }));
-            // The first row, inside the frame.
-            const QRect row = list->visualRect(list->model()->index(0, 0)).adjusted(3, 3, -3, -3);
+            // The top row on screen, inside the frame: in a deep directory Dir1 is scrolled to
+            // the directory, past its first rows.
+            const QModelIndex top = list->indexAt(QPoint(4, 4));
+            ASSERT_TRUE(top.isValid());
+            const QRect row = list->visualRect(top).adjusted(3, 3, -3, -3);
             EXPECT_GT(Colours(test::Look(list->viewport()).copy(row)), 1) << "focused " << focused;
         }
     }
