@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Korvan gives a block of files in one directory new sequential names. It starts with its splash
 // window; when the splash's time is up, the main window comes up centred with its dialogs wired.
 // The program ends when its last window closes.

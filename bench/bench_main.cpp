@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmarks' entry point: the application object exists before any benchmark runs, so each
 // one can run alone, in any order, interleaved or repeated.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the rename run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the file lists.
 #include <benchmark/benchmark.h>
 #include <dirent.h>

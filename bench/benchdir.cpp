@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "benchdir.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh directory of empty files on tmpfs for one benchmark iteration.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times other command-line renamers and Korvan's rename run on the same job on tmpfs:
 # N empty files file000000.dat ... in one directory under /dev/shm get the names
 # UNTITLED0001.dat ... (prefix UNTITLED, start 0001, increment 1, extension kept).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # KORVAN_SANITIZE=ON builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and makes any report fatal so that a test run fails on it. The standard library's own checks
 # come on too: an index one past the end of a span or a string_view stays inside the allocation,

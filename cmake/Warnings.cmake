@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # korvan_warnings: the warning flags every target of the project builds with.
 add_library(korvan_warnings INTERFACE)
 target_compile_options(korvan_warnings INTERFACE

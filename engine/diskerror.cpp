@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "diskerror.h"
 
 #include <array>

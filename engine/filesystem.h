@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the rename run needs of the file system. The real adapter lives in platform/.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the engine needs of a message box. The real one lives in platform/desktop/; tests record.
 

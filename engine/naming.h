@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rules that turn the user's parameters into target numbers and names.
 // Plain functions over values: they show nothing and touch no file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quotedname.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // File names and paths as they appear in the lists and inside a message's text: one spelling,
 // under which two different names never look the same.

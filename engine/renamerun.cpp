@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "renamerun.h"
 
 #include <algorithm>

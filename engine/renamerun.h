@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rename run: every entry of the rename list, in order, gets prefix + number text +
 // extension; the run stops at the first failure and undoes nothing.

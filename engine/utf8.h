@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading names, which are bytes, as UTF-8 one character at a time.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter of the file list on a pattern text and a name from the input (split at the first
 // line feed): never crashes, never slow (libFuzzer's timeout), and agrees with what the filter
 // promises: "*" and "*.*" match everything, a name matches itself in any letter case and any

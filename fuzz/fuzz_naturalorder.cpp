@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lists' orders on names taken from the input, in the code-point order and in German: the
 // comparisons that state them are strict weak orders whose only equivalent names are identical
 // ones, runs of digits compare by value however long, std::sort over them stays in bounds and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NumberText and PadNumber on doubles of every kind (whole, fractional, huge, tiny, infinite,
 // NaN) and on an arbitrary previous number text, stepped a few times as a run steps them.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NumericValue on arbitrary text: never a value that is not finite, reading stops where the
 // number ends, a sign in front negates, and a text that is nothing but a number reads as the
 // double nearest to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The check of a fuzz target: a broken property aborts, so that libFuzzer keeps the input.
 

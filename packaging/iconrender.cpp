@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build-time tool: renders one SVG icon into PNG files of the given square sizes, for the hicolor
 // theme. Usage: korvan_iconrender SOURCE.svg SIZE OUTPUT.png [SIZE OUTPUT.png ...]
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "directorylisting.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mounttablewatcher.h"
 
 #include <fcntl.h>

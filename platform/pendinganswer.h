@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Waiting for a detached call from the event loop, so that the thread that asked keeps painting
 // and answering its windows meanwhile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "posixfilesystem.h"
 
 #include <dirent.h>

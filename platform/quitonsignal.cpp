@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quitonsignal.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Ends the program when the session asks it to stop (SIGTERM at logout, SIGHUP when its
 // terminal goes, Ctrl+C) as the user would: a rename run under way is stopped as by its Stop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volumemonitor.h"
 
 #include "detachedcall.h"

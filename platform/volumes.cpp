@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volumes.h"
 
 #include <sys/stat.h>

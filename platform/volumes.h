@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The mounted volumes a user would pick from, and the volume that holds a path.
 

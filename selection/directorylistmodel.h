@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The directory list: the current directory's ancestors, itself, and its subdirectories.
 

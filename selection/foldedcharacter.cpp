@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "foldedcharacter.h"
 
 #include <QChar>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Characters of byte names, folded so that letters compare without regard to case.
 

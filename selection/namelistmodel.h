@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A list of file names as the file system holds them: exact bytes, shown decoded.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "numberlistmodel.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The source browser: drive list, directory list and filtered file list.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volumelistmodel.h"
 
 #include <QString>

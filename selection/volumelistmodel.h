@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The drive list: the mounted volumes, shown by their mount points.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keeps Alt with a key from typing into a text box. Without it a box takes the letter of an
 // Alt+letter that is no access key at that moment (Alt+R while RENAME is disabled), and the run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The style draws its focus marks (the frame round a focused button or drop-down list) only in a
 // window whose focus the keyboard has moved, and Qt forgets that each time a window is shown. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A pointer shape shown over a window for the lifetime of the object: the hourglass during list
 // operations, the arrow with hourglass during a run. The window's own pointer comes back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The message box over QMessageBox. A box that a stop signal from the session closes, or keeps
 // from showing, is written to the standard error instead, so that the session's log keeps it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The windows are laid out in twips (1/1440 inch), at 15 twips per pixel: the scale at which the
 // controls stand on their painted backgrounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sizing and centring the program's windows by their outer size, frame included.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Reads Korvan's windows over the accessibility bus as a screen reader does.
 
 Usage: accessibility.py KORVAN DIRECTORY. Runs inside a D-Bus session on an X display: starts

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Reads Korvan's three windows over the real accessibility bus (AT-SPI), as a screen reader
 # does: names, roles, labels and descriptions of every control. Starts its own X server and
 # D-Bus session, and stops them and everything they started. Takes an already built tree:

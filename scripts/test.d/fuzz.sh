@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang under AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs each for a bounded time on a copy of its seed corpus. Fails on any crash, broken
 # property, timeout, leak or sanitizer report. Run from the repository root.

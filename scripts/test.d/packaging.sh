@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that Korvan installs and packages like a desktop program: the installed tree and its
 # launcher, metainfo and icons, the icon renderer's edge cases, and the Debian package unpacked
 # into a clean root, where the binary must find its libraries and start.

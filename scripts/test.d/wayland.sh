@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs Korvan natively under a real Wayland compositor (weston's headless backend): the splash and
 # then the main window reach the compositor with their titles, the splash goes away, and the
 # program ends with status 0 when the session asks it to stop (SIGTERM).

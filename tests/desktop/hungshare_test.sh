@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Korvan started while a share has stopped answering: an sshfs mount, in a mount namespace of the
 # test's own, whose sshd on 127.0.0.1 is stopped (SIGSTOP by process id) with every keep-alive off,
 # so that each call on the share waits in the kernel. The main window still comes up after the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Korvan under a real window manager: openbox on its own Xvfb, driven by real X input through
 # xdotool. The dialogs and message boxes are transient for the main window and stay above it
 # while it is used; a window the user minimised comes back, at its size, centred, on top and with

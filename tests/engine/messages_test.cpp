@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The disk-error messages and the increment warning, byte for byte.
 #include <gtest/gtest.h>
 

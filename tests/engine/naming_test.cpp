@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The naming rules: number reading and writing, padding, extensions, target names, the preview
 // column and the last target number.
 #include <gtest/gtest.h>

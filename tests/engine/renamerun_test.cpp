@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rename run on real files in a temporary directory, through the real file-system adapter.
 #include <gtest/gtest.h>
 

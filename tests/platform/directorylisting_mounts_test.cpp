@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directory listing on an ext4 volume made without file types in its directory entries, as
 // older and some foreign file systems are: readdir says nothing of what an entry is, and the
 // listing must ask each entry itself. Mounted in the test's own mount namespace.

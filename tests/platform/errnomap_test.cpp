@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "errnomap.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The volume list and its watcher on real mounts, made in this test's own mount namespace.
 #include <gtest/gtest.h>
 #include <sys/mount.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session's stop signals end the event loop with status 0 and leave the windows alone.
 #include <gtest/gtest.h>
 

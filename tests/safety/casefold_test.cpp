@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run on a case-insensitive, case-preserving volume. This machine cannot mount one (no vfat,
 // no casefold support in its kernel), so the system calls below behave as the kernel does on
 // such a volume, over a real directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a directory tree holds, name by name, so that a test can compare the whole of it before
 // and after a run: nothing lost, nothing doubled, no content changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failures of the file system in the middle of a run, injected at the adapter's system calls or
 // made for real on a tmpfs: the message the user sees, RenameOK, and every file still there
 // exactly once with its own content.

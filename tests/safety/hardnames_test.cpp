@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names that break careless code, on real files, from the file list through the rename list to
 // the run, by renameat2 and by the link fallback: each is listed, selected and renamed (or
 // refused with the right message), and nothing else in the directory is touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run of 20,000 files killed with SIGKILL at random points: every file is still there exactly
 // once, under its old name or its new one, with its own content. The points come from a seed that
 // each run prints; KORVAN_KILLED_SEED=N takes seed N instead, to replay a failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs on a volume with neither no-replace renames nor hard links, where the adapter renames
 // plainly between checks, and the plain rename misbehaves in ways no volume here can be made to:
 // it fails after letting go of the file, or says it renamed when it did not. The real such

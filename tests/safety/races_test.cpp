@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Another program changes the directory between the listing and the run, or during the run:
 // each ends in the right message, and nothing is lost or replaced.
 #include <gtest/gtest.h>

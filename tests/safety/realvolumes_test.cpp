@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs on real file systems made fresh and mounted in the test's own mount namespace: the
 // kernel's ext4 to compare with, and the FUSE volumes people rename on (a camera card or stick
 // through exfat-fuse or fusefat, a disk through ntfs-3g, a share through sshfs). Several of them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filterpattern.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs QAbstractItemModelTester on a model and collects what it reports, so that a broken
 // model fails the test that drove it instead of aborting the binary.

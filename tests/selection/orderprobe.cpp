@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints its arguments one a line in the order the lists take from the environment, for the
 // test that sets LC_ALL, LC_COLLATE and LANG as a session does.
 #include <iostream>

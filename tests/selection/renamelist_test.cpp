@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "renamelist.h"
 
 #include <gtest/gtest.h>

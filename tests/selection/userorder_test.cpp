@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lists take their order from the session's locale variables, with POSIX precedence:
 // LC_ALL over LC_COLLATE over LANG. Each row starts a fresh process, as the locale is read once.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command where it can change nothing but the directories it is given: in a mount
 # namespace of its own in which every file system is read-only except a bind mount of each of
 # those directories. The tests and the real program drive real renames as root; a fault that sent

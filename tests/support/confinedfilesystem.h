@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real file system for tests that drive the windows, confined to the test's own directory.
 // The windows browse the machine's real directories and volumes; a test that lost its way (a

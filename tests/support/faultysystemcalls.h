@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // System calls that pass through to the real ones (or to another double), except where a test
 // asks one of them to fail with a chosen errno. Counts every call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether a window shows the user where the keyboard focus is: each control that takes the
 // focus must look different with it than without it.

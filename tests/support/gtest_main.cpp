@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test entry point for tests without widgets.
 #include <gtest/gtest.h>
 

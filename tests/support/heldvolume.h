@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A volume that stops answering, as a share does whose server has stopped: every call made on it
 // waits until it is released. Calls are made on detached threads that may outlive the test's

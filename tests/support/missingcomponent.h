@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A test whose real component (a mount namespace, a loop device, a second file system) is missing
 // here. In CI (CI=true) that is a failure, so that a run cannot pass without the checks that need

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The lists' orders stated one comparison at a time, apart from the sort keys the program
 // uses: the tests and the fuzzer hold NaturalOrder to them.

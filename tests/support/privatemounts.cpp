@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "privatemounts.h"
 
 #include <sched.h>

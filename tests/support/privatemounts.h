@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tests that mount file systems run in a mount namespace of their own, entered by their entry
 // point (privatemounts_main.cpp) before any thread starts: what they mount is seen by this

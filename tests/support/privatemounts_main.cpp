@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test entry point for tests that mount file systems: enters a private mount namespace first,
 // then runs the tests with widgets under the offscreen platform.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test entry point for tests with widgets. The offscreen platform is set here as well as in
 // CTest's environment, because test discovery runs the binary without that environment.
 #include <gtest/gtest.h>

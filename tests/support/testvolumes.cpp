@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "testvolumes.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Real file systems made fresh for a test and mounted in its private mount namespace (see
 // privatemounts.h): the kernel's ext4, the FUSE drivers a camera card or a stick gets here

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The About window: the program's title in a window of its own. Top-level without a parent, so
 // it stays when the main window closes; deleted when closed, so nothing hidden outlives it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A dialog's push button that marks the keyboard focus inside itself. The style outlines the
 // default button and the focused button alike, so a default button would take the focus with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Opens the extension dialog and the About window for the main window. A child of the main
 // window; the windows it opens are top-level windows of their own, transient for the main window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The extension dialog: asks which extension the new names carry and hands Proceed to the
 // rename workflow. It is a top-level window of its own, so it outlives a main window closed while

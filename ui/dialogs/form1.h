@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The start-up splash: a bare bordered picture in the middle of the screen. When its timer
 // fires it closes and deletes itself and says timeUp(), on which the program brings up its main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "renameworkflow.h"
 
 #include <QWidget>

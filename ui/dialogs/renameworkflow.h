@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What Proceed in the extension dialog sets going: the check of a negative increment, the run
 // under the busy pointer with its progress window, the report of a failure the run passes on,

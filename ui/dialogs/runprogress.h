@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Progress of a long rename run: a modal window with the count done and a Stop button.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A picture drawn from a vector file at its natural size, from the top-left corner.
 

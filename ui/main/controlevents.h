@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Events of the main window's controls that Qt's widgets do not offer as signals, each watched
 // by an event filter of its own that lives as long as the control.

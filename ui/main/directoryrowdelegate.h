@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the directory list draws its rows: the folder icon of the view's style, open for the
 // current directory and its ancestors and closed for its subdirectories, and the name indented

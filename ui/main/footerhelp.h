@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which events of the main window's controls put which help text into the footer.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The help footer: one line of text that grows downward when a text needs more lines.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The footer's help texts, one for each control that explains itself there.
 

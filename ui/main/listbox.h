@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A list view that shows the keyboard focus on its whole area. The style marks only the current
 // row of a focused list, so an empty list, or one without a current row, would take the focus

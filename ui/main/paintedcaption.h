@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The caption of a control whose text is already painted into the window's background picture.
 // It draws nothing and lets the mouse through; it is there to be the control's label for a

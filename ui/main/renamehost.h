@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the extension dialog needs of the main window. The main window implements it; the
 // dialog holds it only while hostWindow() is alive, so a closed main window is never touched.

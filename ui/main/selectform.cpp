@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "selectform.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keeps two side-by-side lists row for row: the same rows and the same top row.
 

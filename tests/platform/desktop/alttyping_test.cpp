@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Alt with a key in a text box, on a real QLineEdit under the offscreen platform.
 #include "alttyping.h"
 

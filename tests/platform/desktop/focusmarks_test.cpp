@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The focus marks of a window of real buttons under the offscreen platform.
 #include "focusmarks.h"
 

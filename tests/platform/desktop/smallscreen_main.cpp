@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry point of the tests that need a small screen: the offscreen platform with one screen of
 // 800 x 600 pixels away from the origin of the desktop, scaled by 1.5 as a user may scale the
 // desktop, so that it is 533 x 400 to the program and windows of the usual sizes do not fit.

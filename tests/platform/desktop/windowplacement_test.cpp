@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placing windows that no window manager frames: a frameless window under the offscreen platform
 // stays unframed, as every window does on a display without a window manager.
 #include "windowplacement.h"

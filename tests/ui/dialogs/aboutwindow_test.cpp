@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About window on its own: its look, and every way of closing it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole jobs through the real windows on a camera card served by a FUSE driver (fusefat, or
 // exfat-fuse over a loop device), mounted in the test's own mount namespace below the directory
 // the window starts in. Neither driver has no-replace renames or hard links, and both ignore

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole job from the windows: files chosen in the main window, RENAME, the extension dialog,
 // Proceed, and the refreshed file list; and every way the dialog ends without renaming.
 #include <gtest/gtest.h>

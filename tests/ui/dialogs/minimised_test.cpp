@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows the user has minimised: pressing their button again, and closing the main window,
 // brings them back.
 #include <gtest/gtest.h>

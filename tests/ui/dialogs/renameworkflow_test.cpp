@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The order of Proceed's steps as the main window sees them: which of its operations are called,
 // in which order, and where the dialog's unloading falls among them.
 #include "renameworkflow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the splash alone on the screen until its timer, then the main window alone.
 #include <gtest/gtest.h>
 

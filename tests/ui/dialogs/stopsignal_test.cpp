@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session's stop signals during a run, as the program takes them: the run stops after the
 // file under way, as by Stop, and the program's event loop then ends with status 0.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real main window over a temporary directory, with the dialogs wired as the program wires
 // them, a recording message box and a file system that renames for real but lets a test look

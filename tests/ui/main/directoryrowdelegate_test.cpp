@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "directoryrowdelegate.h"
 
 #include <gtest/gtest.h>

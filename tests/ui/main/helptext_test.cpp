@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "helptext.h"
 
 #include <gtest/gtest.h>

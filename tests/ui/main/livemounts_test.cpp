@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on the real, changing mount table of the test's own mount namespace: volumes
 // are mounted and unmounted while the window is open.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window under the offscreen platform, on real files in a temporary directory.
 #include "selectform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toprowcoupling.h"
 
 #include <gtest/gtest.h>
