@@ -82,8 +82,17 @@ TEST_F(MountTableTest, ReadOnlyImagesAreLeftOutAndEveryOtherVolumeKept) {
     ASSERT_EQ(vfs.f_blocks, 1u);
     ASSERT_EQ(vfs.f_bfree, 0u);
 
+    // Read-only with every block free, as a sandbox's empty placeholder: nothing to browse.
+    const std::string empty = Point("empty");
+    ASSERT_EQ(::mount("tmpfs", empty.c_str(), "tmpfs", MS_RDONLY, "size=64k"), 0)
+        << std::strerror(errno);
+    ASSERT_EQ(::statvfs(empty.c_str(), &vfs), 0);
+    ASSERT_GT(vfs.f_blocks, 0u);
+    ASSERT_EQ(vfs.f_bfree, vfs.f_blocks);
+
     const std::vector<Volume> volumes = MountedVolumes();
     EXPECT_FALSE(Lists(volumes, dir_ / "snap"));
+    EXPECT_FALSE(Lists(volumes, empty));
     EXPECT_TRUE(Lists(volumes, dir_ / "stick"));
     EXPECT_TRUE(Lists(volumes, dir_ / "cd"));  // read-only, with files to browse
     EXPECT_TRUE(Lists(volumes, dir_ / "ram"));
