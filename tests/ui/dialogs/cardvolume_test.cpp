@@ -23,6 +23,7 @@ namespace {
 
 using test::LineEdit;
 using test::ListView;
+using test::OpenInDir1;
 
 // Name on the card -> content.
 using Census = std::map<std::string, std::string>;
@@ -34,23 +35,6 @@ class CardVolumeTest : public test::WindowsTest,
         test::WindowsTest::TearDown();
         card_.reset();
         test::UnmountAllUnder(dir_.path());
-    }
-
-    // Opens the directory `name` of the directory list with a double-click as a user makes it:
-    // a click, then the second press.
-    void OpenInDir1(const QString& name) {
-        QListView* list = ListView(form_, "Dir1");
-        for (int row = 0; row < list->model()->rowCount(); ++row) {
-            const QModelIndex index = list->model()->index(row, 0);
-            if (index.data().toString().trimmed() == name) {
-                const QPoint centre = list->visualRect(index).center();
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
-                QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre);
-                return;
-            }
-        }
-        FAIL() << "no " << name.toStdString() << " in the directory list";
     }
 
     // Mounts a fresh card at "card" with these files on it, and opens the window on its parent;
@@ -70,7 +54,7 @@ class CardVolumeTest : public test::WindowsTest,
             ASSERT_TRUE(test::WriteWhole(dir_ / ("card/" + name), content));
         }
         ASSERT_NO_FATAL_FAILURE(Start({}));
-        ASSERT_NO_FATAL_FAILURE(OpenInDir1(QStringLiteral("card")));
+        ASSERT_NO_FATAL_FAILURE(OpenInDir1(form_, QStringLiteral("card")));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return test::Rows(ListView(form_, "NameList")).size() == std::ssize(files); }));
     }

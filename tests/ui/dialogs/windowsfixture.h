@@ -111,15 +111,6 @@ inline QRect CentredOnScreen(QSize size) {
             size};
 }
 
-inline QStringList Rows(const QListView* view) {
-    QStringList rows;
-    const QAbstractItemModel* model = view->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        rows << model->index(row, 0).data().toString();
-    }
-    return rows;
-}
-
 // The texts of the rows `view` shows, from its top row to the last one it shows any of.
 inline QStringList RowsOnScreen(const QListView* view) {
     QStringList rows;

@@ -35,14 +35,8 @@ namespace {
 
 using test::ComboBox;
 using test::ListView;
-
-QStringList Rows(const QAbstractItemModel* model) {
-    QStringList rows;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        rows << model->index(row, 0).data().toString();
-    }
-    return rows;
-}
+using test::OpenInDir1;
+using test::Rows;
 
 class HungShareTest : public testing::Test {
   protected:
@@ -105,22 +99,6 @@ class HungShareTest : public testing::Test {
         }
         QTest::keyClick(list, Qt::Key_Return);
         ASSERT_EQ(drive->currentText(), Share());
-    }
-
-    // Opens the directory `name` of the directory list with a double-click, as a user makes it.
-    void OpenInDir1(const QString& name) {
-        QListView* list = ListView(form_, "Dir1");
-        for (int row = 0; row < list->model()->rowCount(); ++row) {
-            const QModelIndex index = list->model()->index(row, 0);
-            if (index.data().toString().trimmed() == name) {
-                const QPoint centre = list->visualRect(index).center();
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
-                QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre);
-                return;
-            }
-        }
-        FAIL() << "no " << name.toStdString() << " in the directory list";
     }
 
     // The share, once answering again, is gone to and its files listed as on any volume.
@@ -238,7 +216,7 @@ TEST_F(HungShareTest, ADirectoryOpenedAfterTheServerStoppedIsReportedAtTheDeadli
     ASSERT_NO_FATAL_FAILURE(ExpectShareWorks());
     StopServer();
 
-    ASSERT_NO_FATAL_FAILURE(OpenInDir1(QStringLiteral("2024")));
+    ASSERT_NO_FATAL_FAILURE(OpenInDir1(form_, QStringLiteral("2024")));
     EXPECT_FALSE(stopped_->resumedAtLimit());
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].text,

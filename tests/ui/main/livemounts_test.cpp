@@ -34,6 +34,7 @@ namespace {
 
 using test::ComboBox;
 using test::ListView;
+using test::Rows;
 
 using test::RecordingMessageBox;
 
@@ -43,14 +44,6 @@ bool WaitUntil(const std::function<bool()>& done) {
         QTest::qWait(10);
     }
     return done();
-}
-
-QStringList Rows(const QAbstractItemModel* model) {
-    QStringList rows;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        rows << model->index(row, 0).data().toString();
-    }
-    return rows;
 }
 
 class LiveMountsTest : public testing::Test {

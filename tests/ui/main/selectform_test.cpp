@@ -63,6 +63,7 @@ using test::ComboBox;
 using test::Find;
 using test::LineEdit;
 using test::ListView;
+using test::Rows;
 
 using test::RecordingMessageBox;
 
@@ -93,14 +94,6 @@ void DoubleClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftBu
     QTest::mouseClick(widget, button, {}, at);
     QTest::mouseDClick(widget, button, {}, at);
     QTest::mouseRelease(widget, button, {}, at);
-}
-
-QStringList Rows(const QListView* view) {
-    QStringList rows;
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        rows << view->model()->index(row, 0).data().toString();
-    }
-    return rows;
 }
 
 // A paint device that keeps the texts drawn on it, in drawing order.
