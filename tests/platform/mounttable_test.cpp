@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "inputclosed.h"
 #include "mounttablewatcher.h"
 #include "privatemounts.h"
 #include "tempdir.h"
@@ -130,16 +131,7 @@ TEST_F(MountTableTest, WatcherTellsOfEachMountAndUnmountOnly) {
 
 // A program started with its standard input closed gets descriptor 0 for the table.
 TEST_F(MountTableTest, WatcherOnDescriptorZeroTellsOfAMount) {
-    struct InputClosed {
-        int saved = ::dup(STDIN_FILENO);
-        InputClosed() { ::close(STDIN_FILENO); }
-        ~InputClosed() {
-            if (saved >= 0) {
-                ::dup2(saved, STDIN_FILENO);
-                ::close(saved);
-            }
-        }
-    } inputClosed;
+    const test::InputClosed inputClosed;
     MountTableWatcher watcher;
     char opened[64] = {};
     ASSERT_GT(::readlink("/proc/self/fd/0", opened, sizeof opened - 1), 0);

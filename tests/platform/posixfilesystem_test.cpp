@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "faultysystemcalls.h"
+#include "inputclosed.h"
 #include "missingcomponent.h"
 #include "tempdir.h"
 
@@ -407,18 +408,8 @@ TEST_F(PosixFileSystemTest, DirectoryIsOpenedOnceAndClosedWithTheRun) {
 // A program started with its standard input closed gets descriptor 0 for what it opens first:
 // the run's directory, or the claim of a new name on a volume without the flag or links.
 TEST_F(PosixFileSystemTest, DescriptorZeroIsADescriptorLikeAnyOther) {
-    struct InputClosed {
-        int saved = ::dup(STDIN_FILENO);
-        InputClosed() { ::close(STDIN_FILENO); }
-        ~InputClosed() {
-            if (saved >= 0) {
-                ::dup2(saved, STDIN_FILENO);
-                ::close(saved);
-            }
-        }
-    };
     {
-        const InputClosed inputClosed;
+        const test::InputClosed inputClosed;
         auto directory = Open();
         ASSERT_TRUE(directory);
         EXPECT_FALSE(directory->Rename("a.txt", "c.txt"));
@@ -429,7 +420,7 @@ TEST_F(PosixFileSystemTest, DescriptorZeroIsADescriptorLikeAnyOther) {
     auto directory = Open(calls);
     ASSERT_TRUE(directory);
     {
-        const InputClosed inputClosed;
+        const test::InputClosed inputClosed;
         EXPECT_FALSE(directory->Rename("b.txt", "d.txt"));
         EXPECT_EQ(calls.count(Call::Openat), 1);
     }
