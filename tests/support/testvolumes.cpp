@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "testvolumes.h"
 
-#include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <pwd.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -124,68 +118,28 @@ std::vector<pid_t> Descendants(pid_t root) {
     return found;
 }
 
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
+// Whether `pid` has ended: gone, or a zombie its parent has yet to collect.
+bool Ended(pid_t pid) {
+    if (::kill(pid, 0) != 0) {
+        return true;
     }
-    ::close(fd);
-    return port;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || line.compare(close + 1, 3, " Z ") == 0;
 }
 
-bool Accepts(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    const bool connected =
-        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
-}
-
-// Waits up to five seconds for `pid` to end, then kills it.
+// Waits up to five seconds for `pid` to end, then kills it. The server is sshfs's child, not
+// ours, so it is watched rather than waited for.
 void Reap(pid_t pid) {
     for (int i = 0; i < 500; ++i) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+        if (Ended(pid)) {
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-}
-
-// Starts sshd in the foreground in a mount namespace of its own whose /run is a fresh tmpfs,
-// so that its privilege-separation directory /run/sshd exists without touching the machine.
-pid_t StartSshd(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only system calls between fork and exec: the parent may have threads.
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", "/run", "tmpfs", 0, "size=1M,mode=755") != 0 ||
-            ::mkdir("/run/sshd", 0755) != 0) {
-            ::_exit(126);
-        }
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return pid;
 }
 
 }  // namespace
@@ -270,81 +224,51 @@ std::unique_ptr<TestVolume> MountFreshVolume(VolumeKind kind, const std::string&
 
 std::unique_ptr<SshfsShare> SshfsShare::Start(const std::string& scratch, const std::string& shared,
                                               const std::string& at, std::string* failure) {
-    *failure = ProgramsMissing({"/usr/sbin/sshd", "/usr/bin/ssh-keygen", "/usr/bin/sshfs"});
+    const char* const server = "/usr/lib/openssh/sftp-server";
+    *failure = ProgramsMissing({server, "/usr/bin/sshfs"});
     if (failure->empty()) {
         *failure = FuseMissing();
     }
     if (!failure->empty()) {
         return nullptr;
     }
-    const std::string host = scratch + "/host_key";
-    const std::string user = scratch + "/user_key";
-    *failure = Run("ssh-keygen -q -t ed25519 -N '' -f " + Quoted(host) +
-                   " && ssh-keygen -q -t ed25519 -N '' -f " + Quoted(user) + " && cp " +
-                   Quoted(user + ".pub") + " " + Quoted(scratch + "/authorized_keys"));
+    // sshfs starts this in place of ssh, with ssh's arguments, which sftp-server has no use for.
+    // Its process id is the server's: exec keeps it.
+    const std::string command = scratch + "/sftp-server.sh";
+    // sshfs splits its options at commas and its ssh_command into words at blanks.
+    if (command.find_first_of(" \t\n\\,") != std::string::npos) {
+        *failure = "sshfs cannot start " + command + ": a blank, comma or backslash in its path";
+        return nullptr;
+    }
+    const std::string pidFile = scratch + "/sftp-server.pid";
+    ::unlink(pidFile.c_str());
+    std::ofstream(command) << "#!/bin/sh\n"
+                           << "echo $$ >" << Quoted(pidFile) << "\n"
+                           << "exec " << server << " 2>>" << Quoted(scratch + "/sftp-server.log")
+                           << "\n";
+    if (::chmod(command.c_str(), 0755) != 0) {
+        *failure = "chmod " + command + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    // sshfs talks to the server over the server's standard input and output, with nothing between
+    // them that gives up on a server that has stopped answering: each call then waits.
+    *failure = Run("sshfs -o " + Quoted("ssh_command=" + command) + " " +
+                   Quoted("localhost:" + shared) + " " + Quoted(at));
+    pid_t serverPid = 0;
+    std::ifstream(pidFile) >> serverPid;
     if (!failure->empty()) {
+        if (serverPid > 0) {
+            ::kill(serverPid, SIGTERM);
+            Reap(serverPid);
+        }
         return nullptr;
     }
-    const passwd* account = ::getpwuid(::getuid());
-    if (account == nullptr) {
-        *failure = "no account for this user";
+    if (serverPid <= 0) {
+        ::umount2(at.c_str(), MNT_DETACH);
+        *failure = "sshfs mounted " + at + " but " + pidFile + " names no server";
         return nullptr;
     }
-    // A port free a moment ago may be taken meanwhile: a few tries.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int port = FreePort();
-        const pid_t sshd = StartSshd(
-            {"/usr/sbin/sshd", "-D", "-f", "/dev/null", "-h", host, "-p", std::to_string(port),
-             "-o", "ListenAddress=127.0.0.1", "-o",
-             "AuthorizedKeysFile=" + scratch + "/authorized_keys", "-o", "StrictModes=no", "-o",
-             "UsePAM=no", "-o", "PidFile=none", "-o", "PermitRootLogin=prohibit-password", "-o",
-             "Subsystem=sftp internal-sftp", "-o", "ClientAliveInterval=0", "-o", "TCPKeepAlive=no",
-             // the test's own output stays clean; sshd's log goes to its scratch directory
-             "-E", scratch + "/sshd.log"});
-        if (sshd < 0) {
-            *failure = std::string("fork: ") + std::strerror(errno);
-            return nullptr;
-        }
-        bool listening = false;
-        bool ended = false;
-        for (int i = 0; i < 500 && !listening && !ended; ++i) {
-            ended = ::waitpid(sshd, nullptr, WNOHANG) == sshd;
-            listening = !ended && Accepts(port);
-            if (!listening && !ended) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        }
-        if (!listening) {
-            if (!ended) {
-                ::kill(sshd, SIGKILL);
-                ::waitpid(sshd, nullptr, 0);
-            }
-            *failure = "sshd did not start; see " + scratch + "/sshd.log";
-            continue;
-        }
-        const std::string pub = scratch + "/host_key.pub";
-        std::ifstream key(pub);
-        std::string hostKey;
-        std::getline(key, hostKey);
-        std::ofstream(scratch + "/known_hosts") << "[127.0.0.1]:" << port << " " << hostKey << "\n";
-        // No keep-alive of any kind: a stopped server must hang the share, not end it.
-        *failure =
-            Run("sshfs -F /dev/null -p " + std::to_string(port) + " -o " +
-                Quoted("IdentityFile=" + user + ",IdentitiesOnly=yes,BatchMode=yes," +
-                       "UserKnownHostsFile=" + scratch + "/known_hosts,StrictHostKeyChecking=yes," +
-                       "ServerAliveInterval=0,TCPKeepAlive=no,ConnectTimeout=10") +
-                " " + Quoted(std::string(account->pw_name) + "@127.0.0.1:" + shared) + " " +
-                Quoted(at));
-        if (!failure->empty()) {
-            for (const pid_t pid : Descendants(sshd)) {
-                ::kill(pid, SIGTERM);
-            }
-            Reap(sshd);
-            return nullptr;
-        }
-        return std::unique_ptr<SshfsShare>(new SshfsShare(at, sshd));
-    }
-    return nullptr;
+    return std::unique_ptr<SshfsShare>(new SshfsShare(at, serverPid));
 }
 
 SshfsShare::~SshfsShare() {
@@ -354,11 +278,11 @@ SshfsShare::~SshfsShare() {
     for (const pid_t pid : server) {
         ::kill(pid, SIGTERM);
     }
-    Reap(sshd_);
+    Reap(server_);
 }
 
 std::vector<pid_t> SshfsShare::ServerProcesses() const {
-    return Descendants(sshd_);
+    return Descendants(server_);
 }
 
 void SshfsShare::StopServer() {

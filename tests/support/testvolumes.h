@@ -2,8 +2,8 @@
 #pragma once
 // Real file systems made fresh for a test and mounted in its private mount namespace (see
 // privatemounts.h): the kernel's ext4, the FUSE drivers a camera card or a stick gets here
-// (exfat-fuse, fusefat), ntfs-3g, and an sshfs share served by an OpenSSH server on 127.0.0.1
-// that the test starts and can stop. Each volume is unmounted, and whatever serves it stopped,
+// (exfat-fuse, fusefat), ntfs-3g, and an sshfs share served by OpenSSH's sftp-server, which the
+// test can stop. Each volume is unmounted, and whatever serves it stopped,
 // when its object goes, on every way out of the test.
 
 #include <gtest/gtest.h>
@@ -44,26 +44,25 @@ enum class VolumeKind { Ext4, ExfatFuse, Fusefat, Ntfs3g, Sshfs };
 // "ext4", "exfat-fuse", "fusefat", "ntfs-3g", "sshfs".
 const char* VolumeName(VolumeKind kind);
 
-// A fresh, empty volume of `kind` mounted at the existing, empty directory `at`; its image, keys
-// and the like go into the existing directory `scratch`. Null with `*failure` saying why when
+// A fresh, empty volume of `kind` mounted at the existing, empty directory `at`; its image and the
+// like go into the existing directory `scratch`. Null with `*failure` saying why when
 // the volume cannot be made or mounted (a driver missing, no /dev/fuse).
 std::unique_ptr<TestVolume> MountFreshVolume(VolumeKind kind, const std::string& scratch,
                                              const std::string& at, std::string* failure);
 
-// An sshfs share of `shared` at `at`, served by an sshd on 127.0.0.1 (a free port) with host and
-// user keys made in `scratch`. sshd runs in a mount namespace of its own, with a tmpfs on /run
-// for the privilege-separation directory it needs, so the test's namespace is not changed. The
-// mount's keep-alive is off, so a server that stops answering hangs the share instead of ending
-// it.
+// An sshfs share of `shared` at `at`, served by OpenSSH's sftp-server, which sshfs starts in
+// place of ssh and talks to over its standard input and output: no daemon, no port, no keys. Its
+// start-up script and log go into `scratch`. Nothing between the share and its server has a
+// keep-alive, so a server that stops answering hangs the share instead of ending it.
 class SshfsShare : public TestVolume {
   public:
     static std::unique_ptr<SshfsShare> Start(const std::string& scratch, const std::string& shared,
                                              const std::string& at, std::string* failure);
     ~SshfsShare() override;
 
-    // The listening sshd.
-    pid_t sshdPid() const { return sshd_; }
-    // sshd and every process it has started, among them the one serving the share's session.
+    // The sftp-server serving the share.
+    pid_t serverPid() const { return server_; }
+    // The server and any process it has started.
     std::vector<pid_t> ServerProcesses() const;
     // Stops (SIGSTOP) or resumes (SIGCONT) every server process: while stopped, each call on the
     // share waits. The share is resumed before it is unmounted.
@@ -71,10 +70,10 @@ class SshfsShare : public TestVolume {
     void ContinueServer();
 
   private:
-    SshfsShare(std::string point, pid_t sshd) : TestVolume(std::move(point)), sshd_(sshd) {}
+    SshfsShare(std::string point, pid_t server) : TestVolume(std::move(point)), server_(server) {}
     void Signal(int signal) const;
 
-    pid_t sshd_;
+    pid_t server_;
 };
 
 // Holds a share's server stopped while it lives, so that every call on the share waits, as on a

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A share whose server has stopped answering, made for real: an sshfs mount in the test's own
-// mount namespace, its sshd stopped by its process id, with no keep-alive that would end the
+// mount namespace, its server stopped by its process id, with no keep-alive that would end the
 // share first. Any call the window's thread made on it would wait there, the test with it, until
 // the stop's limit resumes the server; so each case also checks that the limit never ran out.
 #include <gtest/gtest.h>
