@@ -185,7 +185,8 @@ else
     check "maintainer and description are filled in" maintainer_and_description
     check "dependencies come from the binary (shlibdeps), Qt Svg among them" from_shlibdeps
     check "every dependency is a package installed here" dependencies_installed
-    check "recommends the Wayland platform plugin" field_is Recommends qt6-wayland
+    check "recommends the Wayland platform plugin and the fallback font" \
+        field_is Recommends "qt6-wayland, fonts-liberation2 | fonts-liberation"
     check "lintian reports no error and no warning" lintian_clean "$deb"
 
     root=$work/root
