@@ -94,9 +94,11 @@ class HungShareTest : public testing::Test {
         QTest::keyClick(drive, Qt::Key_Down, Qt::AltModifier);
         QAbstractItemView* list = drive->view();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-        while (list->currentIndex().row() < index) {
+        // One press a row at most: a Down that no longer moves the row must not hold the test.
+        for (int presses = 0; presses <= index && list->currentIndex().row() < index; ++presses) {
             QTest::keyClick(list, Qt::Key_Down);
         }
+        ASSERT_EQ(list->currentIndex().row(), index);
         QTest::keyClick(list, Qt::Key_Return);
         ASSERT_EQ(drive->currentText(), Share());
     }
