@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Korvan under a real window manager: openbox on its own Xvfb, driven by real X input through
-# xdotool. The dialogs and message boxes are transient for the main window and stay above it
-# while it is used; a window the user minimised comes back, at its size, centred, on top and with
-# the focus, when its button is pressed again or when the main window closes; Alt with a letter
-# that is no access key leaves every text box as it was, and the run renames with the boxes'
-# texts. With --small-screen: on an 800 x 600 screen scaled by 1.5, with panels' margins, every
-# window larger than the available area has its frame's top-left corner at the area's.
+# xdotool. The main window's frame is centred once openbox has framed it. The dialogs and message
+# boxes are transient for the main window and stay above it while it is used; a window the user
+# minimised comes back, at its size, centred, on top and with the focus, when its button is
+# pressed again or when the main window closes; Alt with a letter that is no access key leaves
+# every text box as it was, and the run renames with the boxes' texts. With --small-screen: on an
+# 800 x 600 screen scaled by 1.5, with panels' margins, every window larger than the available
+# area has its frame's top-left corner at the area's.
 # Usage: windowmanager_test.sh KORVAN_BINARY [--small-screen]. Exits 77 (skipped) where a tool
 # is missing, and fails instead in CI (CI=true).
 set -uo pipefail
@@ -132,14 +133,18 @@ frame_rect() {
         sed 's/.*= //')
     echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
 }
-# at_size_and_centred WINDOW W H: framed at W x H, with margins that differ by a pixel at most.
-at_size_and_centred() {
+framed() { xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+# centred WINDOW [W H]: framed (at W x H when given), with margins that differ by a pixel at most.
+centred() {
     local x y w h
+    framed "$1" || return 1
     read -r x y w h < <(frame_rect "$1")
-    ((w == $2 && h == $3)) || return 1
+    if (($# == 3)); then ((w == $2 && h == $3)) || return 1; fi
     local dx=$((screen_w - w - 2 * x)) dy=$((screen_h - h - 2 * y))
     ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1))
 }
+# Closed or hidden: no longer viewable, or no longer there.
+unmapped() { [[ $(map_state "$1") != IsViewable ]]; }
 describe() {
     echo "map $(map_state "$1"), WM_STATE $(wm_state "$1"), frame $(frame_rect "$1")," \
         "focus $(xdo getwindowfocus), active $(xdo getactivewindow 2>/dev/null)," \
@@ -240,6 +245,14 @@ if [[ $small_screen == --small-screen ]]; then
     exit 0
 fi
 
+# Framed some time after it was shown, the main window is placed again by its frame.
+if wait_for "$timeout_s" centred "$main"; then
+    pass "the main window, framed, is centred: frame $(frame_rect "$main")"
+else
+    fail "the main window's frame is centred on the ${screen_w} x ${screen_h} screen" \
+        "$(describe "$main")"
+fi
+
 echo "Alt with a key in the main window's boxes, RENAME disabled"
 for box in filter prefix start increment; do
     read -r bx by <<<"${box_at[$box]}"
@@ -316,7 +329,7 @@ fi
 extension=$(window_named "EXTENSION FILE NAME")
 check_front() { # NAME WINDOW W H
     if wait_for "$timeout_s" in_front "$2" &&
-        wait_for "$timeout_s" at_size_and_centred "$2" "$3" "$4"; then
+        wait_for "$timeout_s" centred "$2" "$3" "$4"; then
         pass "$1: shown, on top, focused, $3 x $4 and centred"
     else
         fail "$1" "$(describe "$2")"
@@ -380,9 +393,14 @@ activate "$(window_named "EXTENSION FILE NAME")"
 xdo key alt+p
 warning=" *INVALID INCREMENT VALUE"
 if wait_for "$timeout_s" visible_named "$warning"; then
-    stays_above "the increment warning" "$(window_named "$warning")" modal
+    warning_box=$(window_named "$warning")
+    stays_above "the increment warning" "$warning_box" modal
     xdo key Return
-    wait_for "$timeout_s" visible_named "$warning" && fail "Enter closes the warning"
+    if wait_for "$timeout_s" unmapped "$warning_box"; then
+        pass "Enter closes the warning"
+    else
+        fail "Enter closes the warning" "$(describe "$warning_box")"
+    fi
 else
     fail "Proceed with the increment -1 warns"
 fi
