@@ -421,6 +421,53 @@ restore_main
 xdo key alt+a
 check_front "ABOUT brings the minimised About window back" "$about" 640 480
 
+# --- a minimised dialog and its button in the main window, pressed as a user presses it
+# comes_back_by_its_button NAME WINDOW BUTTON_X BUTTON_Y: the dialog, dragged aside so that the
+# button is in view, is minimised as from its title bar (openbox takes the main window with it);
+# the main window is brought back as from the taskbar and the button clicked. The dialog is then
+# in view, above the main window, with the focus.
+comes_back_by_its_button() {
+    xdo windowmove "$2" $((screen_w - 200)) $((screen_h - 150))
+    minimise "$2"
+    activate "$main" || fail "the main window comes back" "$(describe "$main")"
+    sleep 0.3
+    click_at "$main" "$3" "$4"
+    if wait_for "$timeout_s" viewable "$2" && wait_for "$timeout_s" above_main "$2" &&
+        wait_for "$timeout_s" focused "$2"; then
+        pass "$1 comes back in view, above the main window, focused"
+    else
+        fail "$1 comes back when its button is pressed" "$(describe "$2")" \
+            "stacking $(xprop -root -notype _NET_CLIENT_LIST_STACKING)"
+    fi
+}
+viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+not_visible_named() { ! visible_named "$1"; }
+echo "A minimised dialog comes back by its button in the main window"
+# The About window, open from above, is dragged aside first: it covers the main window too.
+xdo windowmove "$about" $((screen_w - 200)) $((screen_h - 150))
+activate "$main"
+xdo key alt+r
+if wait_for "$timeout_s" visible_named "EXTENSION FILE NAME"; then
+    extension=$(window_named "EXTENSION FILE NAME")
+    activate "$extension"
+    # The state the user leaves it in: a text of their own, the focus in the box.
+    xdo key ctrl+a
+    xdo type -- '*.kept'
+    comes_back_by_its_button "the extension dialog" "$extension" "${rename_button[@]}"
+    text=$(box_text)
+    if [[ $text == '*.kept' ]]; then
+        pass "the extension box has the focus and still holds \"$text\""
+    else
+        fail "the extension box holds \"$text\" with the focus, not \"*.kept\""
+    fi
+    xdo key Escape
+    wait_for "$timeout_s" not_visible_named "EXTENSION FILE NAME" ||
+        fail "Escape closes the extension dialog"
+else
+    fail "Alt+R opens the extension dialog again"
+fi
+comes_back_by_its_button "the About window" "$about" "${about_button[@]}"
+
 # Under openbox a window cannot stay minimised while the one it is transient for is shown: the
 # dialogs are in view when the main window closes, and stay.
 echo "The main window closes while the other windows are open"
