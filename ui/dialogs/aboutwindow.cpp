@@ -43,6 +43,7 @@ AboutWindow::AboutWindow()
 
     Quit_->setFocus();
     connect(Quit_, &QPushButton::clicked, this, &AboutWindow::close);
+    FitTexts(*this);
 }
 
 void AboutWindow::Open() {

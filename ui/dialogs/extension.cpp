@@ -86,6 +86,7 @@ Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
 
     connect(Command1_, &QPushButton::clicked, this, &Extension::Proceed);
     connect(Command2_, &QPushButton::clicked, this, &Extension::ForgetIt);
+    FitTexts(*this);
 }
 
 void Extension::Open() {

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "backgroundpicture.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <utility>
+
+#include "windowfont.h"
 
 namespace korvan {
 
@@ -10,6 +14,12 @@ BackgroundPicture::BackgroundPicture(const QString& file, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void BackgroundPicture::AddText(PaintedText text) {
+    text.font = FittedFont(text.font, text.text, QSizeF(text.width, 0));
+    texts_.push_back(std::move(text));
+    update();
 }
 
 void BackgroundPicture::paintEvent(QPaintEvent* /*event*/) {
@@ -25,6 +35,20 @@ void BackgroundPicture::paintEvent(QPaintEvent* /*event*/) {
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, cache_);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PaintedText& text : texts_) {
+        painter.setFont(text.font);
+        QPointF origin = text.origin;
+        if (text.centred) {
+            origin.rx() -= QFontMetricsF(text.font).horizontalAdvance(text.text) / 2;
+        }
+        painter.setPen(text.ground);
+        for (const QPointF& offset : text.groundOffsets) {
+            painter.drawText(origin + offset, text.text);
+        }
+        painter.setPen(text.colour);
+        painter.drawText(origin, text.text);
+    }
 }
 
 }  // namespace korvan

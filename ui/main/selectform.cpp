@@ -13,6 +13,7 @@
 #include <limits>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "accessiblenames.h"
 #include "alttyping.h"
@@ -75,10 +76,61 @@ ListBox* PlaceList(QWidget* parent, const char* name, const QRect& geometry,
     return view;
 }
 
+QFont CaptionFont(int pixels, bool bold) {
+    QFont font = ArialFont(8.25, bold);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// The title, the headings and the field names on the picture's panels. Each may take the width
+// from its start to the end of its panel (or, for the title, the width of its place), its shadow
+// or outline included.
+void PaintCaptions(BackgroundPicture& picture) {
+    const QColor shadow(0x2a, 0x12, 0x00);
+    const std::vector<QPointF> shadowOffset{{2, 2}};
+    const auto heading = [&](const char* text, qreal x, qreal y, qreal panelEnd) {
+        picture.AddText({QString::fromLatin1(text),
+                         CaptionFont(14, true),
+                         {x, y},
+                         panelEnd - 2 - x,
+                         false,
+                         Qt::white,
+                         shadow,
+                         shadowOffset});
+    };
+    const auto fieldName = [&](const char* text, qreal x, qreal y, qreal end) {
+        picture.AddText({QString::fromLatin1(text),
+                         CaptionFont(12, false),
+                         {x, y},
+                         end - x,
+                         false,
+                         QColor(0x8c, 0x4a, 0x00),
+                         {},
+                         {}});
+    };
+    picture.AddText(
+        {QStringLiteral("KORVAN 1.33"),
+         CaptionFont(37, true),
+         {312.5, 34.5},
+         240,
+         true,
+         QColor(0xff, 0x94, 0x18),
+         QColor(0x3a, 0x18, 0x00),
+         {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1.5, -1.5}, {1.5, 1.5}, {-1.5, 1.5}, {1.5, -1.5}}});
+    heading("SOURCE FILES", 25, 67, 213);
+    heading("TARGET PARAMETERS", 218, 110, 389);
+    heading("TARGET FILES & NUMBERS", 401, 83, 621);
+    fieldName("filter", 221, 75, 258);  // left of the filter box's panel
+    fieldName("prefix", 220, 130, 373);
+    fieldName("starting number", 219, 168, 373);
+    fieldName("increment", 223, 210, 373);
+}
+
 BackgroundPicture* PlacePicture(QWidget* parent) {
     auto* picture = new BackgroundPicture(QStringLiteral(":/assets/background.svg"), parent);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setGeometry(Twips(0, 0, 9480, 6720));
+    PaintCaptions(*picture);
     return picture;
 }
 
@@ -174,6 +226,7 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
     }
     Renomear_->setEnabled(false);
     Drive1_->setFocus();
+    FitTexts(*this);
 }
 
 SelectForm::~SelectForm() {
