@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "qtmessagebox.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +35,27 @@ void WriteToStandardError(std::string_view title, std::string_view text) {
     std::fflush(stderr);
 }
 
+// A window manager draws the title in its own font, often bold, beside the frame's buttons (the
+// window menu, close and the like); QMessageBox sizes itself for the title in a smaller font with
+// little room beside it, and a window manager then cuts the title short.
+int WidthForTitle(const QString& title) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int frameButtons = 4 * (metrics.height() + 8);
+    return metrics.horizontalAdvance(title) + frameButtons;
+}
+
+// Holds the box at least this wide: QMessageBox fixes its size to its layout's minimum.
+void KeepWidth(QMessageBox& box, int width) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 // A bare CR needs no conversion: the plain-text label breaks the line there, as at "\n".
@@ -40,6 +66,7 @@ std::unique_ptr<QMessageBox> BuildWarning(QWidget* parent, std::string_view titl
     box->setTextFormat(Qt::PlainText);  // a "<" in a text is a character, not markup
     box->setWindowModality(Qt::ApplicationModal);
     box->setEscapeButton(QMessageBox::Ok);
+    KeepWidth(*box, WidthForTitle(box->windowTitle()));
     return box;
 }
 

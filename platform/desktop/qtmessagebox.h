@@ -22,7 +22,8 @@ class QtMessageBox : public MessageBox {
 };
 
 // The box Warn shows, not yet shown: warning icon, one OK button, title and text decoded from
-// UTF-8 and shown as plain text, modal to the whole program.
+// UTF-8 and shown as plain text, modal to the whole program, and wide enough for a window
+// manager's frame to show the whole title.
 std::unique_ptr<QMessageBox> BuildWarning(QWidget* parent, std::string_view title,
                                           std::string_view text);
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -47,6 +50,34 @@ TEST(QtMessageBoxTest, BuildsAWarningWithOneOkButton) {
         ASSERT_EQ(box->buttons().size(), 1);
         EXPECT_EQ(box->standardButton(box->buttons().front()), QMessageBox::Ok);
     }
+}
+
+// A window manager's frame shows the title in a bold title font beside its buttons: the box is
+// wide enough for the whole title and three buttons of the title's height at least. A short title
+// leaves the box as wide as its text makes it.
+TEST(QtMessageBoxTest, TheBoxIsWideEnoughForItsWholeTitleInTheFrame) {
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    const auto shownWidth = [](QMessageBox& box) {
+        box.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+        const int width = box.width();
+        box.hide();
+        return width;
+    };
+    for (const char* longTitle : {"          INVALID INCREMENT VALUE", "DISK ERROR",
+                                  "A TITLE FAR LONGER THAN THE TEXT OF ITS BOX"}) {
+        SCOPED_TRACE(longTitle);
+        const std::unique_ptr<QMessageBox> box = BuildWarning(nullptr, longTitle, "Disk is full.");
+        EXPECT_GE(shownWidth(*box),
+                  title.horizontalAdvance(QString::fromLatin1(longTitle)) + 3 * title.height());
+    }
+    const char* longText = "The text of this box is a good deal longer than its title.";
+    QMessageBox plain(QMessageBox::Warning, QStringLiteral("T"), QString::fromLatin1(longText),
+                      QMessageBox::Ok);
+    const std::unique_ptr<QMessageBox> box = BuildWarning(nullptr, "T", longText);
+    EXPECT_EQ(shownWidth(*box), shownWidth(plain));
 }
 
 // The box shows the texts as they are, so a bare CR has to break the line by itself.
