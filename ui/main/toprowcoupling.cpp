@@ -1,63 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "toprowcoupling.h"
 
+#include "fixedrowdelegate.h"
+
 #include <QAbstractItemModel>
-#include <QApplication>
 #include <QEvent>
-#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPoint>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 #include <algorithm>
 
 namespace korvan {
-
-// Rows of one given height and no width of their own: a view without wrapping stretches each
-// row to its viewport, and the text is elided there. A row whose text is elided shows it whole
-// as its tooltip, unless the row has a tooltip of its own.
-class FixedRowDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void setRowHeight(int height) { height_ = height; }
-
-    QSize sizeHint(const QStyleOptionViewItem& /*option*/,
-                   const QModelIndex& /*index*/) const override {
-        return {1, height_};
-    }
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override {
-        if (event->type() != QEvent::ToolTip || !index.isValid()) {
-            return QStyledItemDelegate::helpEvent(event, view, option, index);
-        }
-        // A tooltip of the row's own says more than its text.
-        if (const QVariant toolTip = index.data(Qt::ToolTipRole); toolTip.isValid()) {
-            QToolTip::showText(event->globalPos(), toolTip.toString(), view);
-            return true;
-        }
-        QStyleOptionViewItem item = option;
-        initStyleOption(&item, index);
-        const QWidget* widget = item.widget;
-        const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &item, widget) + 1;
-        const int room =
-            style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).width() - 2 * margin;
-        if (item.fontMetrics.horizontalAdvance(item.text) > room) {
-            QToolTip::showText(event->globalPos(), item.text, view);
-        } else {
-            QToolTip::hideText();
-        }
-        return true;
-    }
-
-  private:
-    int height_ = 1;
-};
 
 namespace {
 
@@ -89,8 +44,8 @@ TopRowCoupling::TopRowCoupling(QListView* first, QListView* second, QObject* par
     : QObject(parent),
       first_(first),
       second_(second),
-      firstRows_(new FixedRowDelegate(first)),
-      secondRows_(new FixedRowDelegate(second)) {
+      firstRows_(new FixedRowDelegate(true, first)),
+      secondRows_(new FixedRowDelegate(false, second)) {
     UseFixedRows(first_, firstRows_);
     UseFixedRows(second_, secondRows_);
     MatchRowHeights();

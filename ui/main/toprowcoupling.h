@@ -20,8 +20,8 @@ class FixedRowDelegate;
 // both show the same top row. Nothing else passes between them: neither selection nor current
 // row. The first view is the number column, rebuilt whole (a model reset) after every change of
 // the rename list: like a list that is emptied and refilled, it then shows its first rows, while
-// the other may stay scrolled down until the next click. Both views must have their models and
-// outlive this object.
+// the other may stay scrolled down until the next click; its rows are drawn as a column of
+// numbers (FixedRowDelegate). Both views must have their models and outlive this object.
 class TopRowCoupling : public QObject {
     Q_OBJECT
 

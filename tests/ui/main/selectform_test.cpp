@@ -27,8 +27,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -42,6 +44,7 @@
 #include "confinedfilesystem.h"
 #include "directorylisting.h"
 #include "findcontrol.h"
+#include "fixedrowdelegate.h"
 #include "focusmark.h"
 #include "footerlabel.h"
 #include "heldvolume.h"
@@ -1461,6 +1464,47 @@ TEST_F(SelectFormTest, AnElidedNameInTheRenameListIsWholeInItsTooltip) {
     QApplication::sendEvent(files->viewport(), &help);
     EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
     QToolTip::hideText();
+}
+
+// At its design width, beside its scroll bar, the number column shows six digits whole: a number
+// of as many digits as one that would not show whole with its leading blank shows without it. Its
+// tooltip, the file's new name, has the whole number.
+TEST_F(SelectFormTest, SixDigitsShowWholeInTheNumberColumnBesideItsScrollBar) {
+    for (int i = 0; i < 40; ++i) {
+        Touch(dir_.qFilePath(QStringLiteral("many%1.txt").arg(i, 2, 10, QLatin1Char('0'))));
+    }
+    form_->ReadDirectory();
+    ShowActive();
+    Find<QLineEdit>(form_, "StNumber")->setText(QStringLiteral("99999"));
+    form_->AddToRenlist(true);
+    QListView* numbers = ListView(form_, "List1");
+    ASSERT_EQ(numbers->width(), 57);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return numbers->verticalScrollBar()->isVisible(); }));
+    const auto* rows = dynamic_cast<const FixedRowDelegate*>(numbers->itemDelegate());
+    ASSERT_NE(rows, nullptr);
+    struct Case {
+        int row;
+        QString number;
+        QString shown;
+    };
+    const Case cases[] = {{0, QStringLiteral(" 99999"), QStringLiteral(" 99999")},
+                          {1, QStringLiteral(" 100000"), QStringLiteral("100000")},
+                          // narrower digits, but as many: no blank either
+                          {12, QStringLiteral(" 100011"), QStringLiteral("100011")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number.toStdString());
+        const QModelIndex index = numbers->model()->index(c.row, 0);
+        ASSERT_EQ(index.data().toString(), c.number);
+        QStyleOptionViewItem option;
+        option.initFrom(numbers);
+        option.widget = numbers;
+        option.font = numbers->font();
+        option.fontMetrics = numbers->fontMetrics();
+        option.textElideMode = numbers->textElideMode();
+        option.rect = numbers->visualRect(index);
+        EXPECT_EQ(rows->ShownText(option, index), c.shown);
+        EXPECT_TRUE(index.data(Qt::ToolTipRole).toString().contains(c.number.trimmed()));
+    }
 }
 
 // Typing in the starting number or increment box changes the column at once, to the numbers the
