@@ -1504,6 +1504,22 @@ TEST_F(SelectFormTest, SixDigitsShowWholeInTheNumberColumnBesideItsScrollBar) {
         option.rect = numbers->visualRect(index);
         EXPECT_EQ(rows->ShownText(option, index), c.shown);
         EXPECT_TRUE(index.data(Qt::ToolTipRole).toString().contains(c.number.trimmed()));
+        // And drawn: the dark text in the row spans the digits.
+        const QImage shown = numbers->viewport()->grab().toImage();
+        int left = shown.width();
+        int right = -1;
+        for (int y = option.rect.top(); y <= option.rect.bottom(); ++y) {
+            for (int x = 0; x < option.rect.width(); ++x) {
+                if (QColor(shown.pixel(QPoint(x, y) * shown.devicePixelRatio())).lightness() <
+                    128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        const QFontMetrics metrics(numbers->font());
+        EXPECT_GE(right - left + 1, metrics.horizontalAdvance(c.shown.trimmed()) -
+                                        metrics.horizontalAdvance(QLatin1Char('0')) / 2);
     }
 }
 
