@@ -2,6 +2,7 @@
 #include "errnomap.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "errornumbers.h"
 
@@ -52,6 +53,14 @@ int ErrorNumberFor(int systemError, FailedCall call) {
         default:
             return ErrInternal;
     }
+}
+
+FsError SystemFailure(int systemError, FailedCall call) {
+    return NumberedFailure(ErrorNumberFor(systemError, call), systemError);
+}
+
+FsError NumberedFailure(int number, int systemError) {
+    return {number, systemError, std::strerror(systemError), {}};
 }
 
 }  // namespace korvan

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+#include "guardedplainrename.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <string>
+
+#include "errnomap.h"
+#include "pathnames.h"
+
+namespace korvan {
+
+FsError GuardedPlainRename::Rename(const char* source, const char* target) {
+    // Such names are refused before any call: fusefat deletes the source when a plain rename to
+    // one of them fails.
+    if (FatFamilyForbids(LastComponent(target))) {
+        return NumberedFailure(ErrBadFileName, EINVAL);
+    }
+    // Its size tells the file from the empty claim afterwards: inode numbers cannot.
+    struct stat before {};
+    if (calls_.fstatat(fd_, source, &before, AT_SYMLINK_NOFOLLOW) != 0) {
+        return names_.RenameFailure(errno, source);
+    }
+    if (S_ISDIR(before.st_mode)) {  // no file can claim a directory's new name
+        return SystemFailure(EISDIR, FailedCall::Rename);
+    }
+    const int claim =
+        calls_.openat(fd_, target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (claim < 0) {
+        return ClaimFailure(errno, source, target);
+    }
+    calls_.close(claim);
+    if (const FsError taken = ClaimStillHeld(source, target)) {
+        return taken;
+    }
+    if (calls_.renameat2(fd_, source, fd_, target, 0) != 0) {
+        return PlainRenameFailure(errno, source, target, before);
+    }
+    const bool sourceThere = names_.Exists(source);
+    if (!sourceThere && names_.Holds(target, before)) {
+        return {};
+    }
+    // The volume said the rename was done but shows otherwise.
+    FsError failure = NumberedFailure(ErrDeviceIO, EIO);
+    RemoveClaim(target);
+    failure.nameless = !sourceThere;
+    return failure;
+}
+
+FsError GuardedPlainRename::ClaimStillHeld(const char* source, const char* target) {
+    struct stat st {};
+    if (calls_.fstatat(fd_, target, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return S_ISREG(st.st_mode) && st.st_size == 0 ? FsError{}
+                                                      : NumberedFailure(ErrFileExists, EEXIST);
+    }
+    const int error = errno;
+    if (error == ENOENT) {  // taken away again: the name is free, the rename may have it
+        return {};
+    }
+    return names_.RenameFailure(error, source);
+}
+
+// EPERM, EINVAL and ENOENT, with the source and the target's directory both there, are the
+// drivers' answers to a name they cannot hold.
+FsError GuardedPlainRename::ClaimFailure(int error, const char* source, const char* target) {
+    if (error == EEXIST) {
+        return NumberedFailure(ErrFileExists, EEXIST);
+    }
+    if (error != EPERM && error != EINVAL && error != ENOENT) {
+        return names_.RenameFailure(error, source);
+    }
+    if (!names_.Exists(source)) {
+        return NumberedFailure(ErrFileNotFound, ENOENT);
+    }
+    if (!names_.IsDirectory(DirectoryPart(target).c_str())) {
+        return NumberedFailure(ErrPathNotFound, ENOENT);
+    }
+    return NumberedFailure(ErrBadFileName, error);
+}
+
+FsError GuardedPlainRename::PlainRenameFailure(int error, const char* source, const char* target,
+                                               const struct stat& before) {
+    if (names_.Exists(source)) {
+        RemoveClaim(target);
+        return names_.RenameFailure(error, source);
+    }
+    if (error == ENOENT) {  // another program removed the source before the rename
+        RemoveClaim(target);
+        return NumberedFailure(ErrFileNotFound, ENOENT);
+    }
+    // The driver let go of the old name all the same (fusefat does, for names it cannot make).
+    FsError failure = SystemFailure(error, FailedCall::Rename);
+    if (names_.Holds(target, before)) {
+        failure.namesNow = {target};
+    } else {
+        RemoveClaim(target);
+        failure.nameless = true;
+    }
+    return failure;
+}
+
+void GuardedPlainRename::RemoveClaim(const char* target) {
+    if (names_.IsEmptyFile(target)) {
+        calls_.unlinkat(fd_, target, 0);
+    }
+}
+
+}  // namespace korvan

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#include "systemcalls.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+namespace korvan {
+
+namespace {
+
+class PosixSystemCalls : public SystemCalls {
+  public:
+    int open(const char* path, int flags) override { return ::open(path, flags); }
+    int close(int fd) override { return ::close(fd); }
+    int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+                  unsigned int flags) override {
+        return ::renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+    }
+    int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+               int flags) override {
+        return ::linkat(olddirfd, oldpath, newdirfd, newpath, flags);
+    }
+    int unlinkat(int dirfd, const char* path, int flags) override {
+        return ::unlinkat(dirfd, path, flags);
+    }
+    int fstatat(int dirfd, const char* path, struct stat* st, int flags) override {
+        return ::fstatat(dirfd, path, st, flags);
+    }
+    int openat(int dirfd, const char* path, int flags, mode_t mode) override {
+        return ::openat(dirfd, path, flags, mode);
+    }
+    int listNames(int dirfd, const char* path, std::vector<std::string>* names) override {
+        const int fd = ::openat(dirfd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+        if (dir == nullptr) {
+            const int error = errno;
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            errno = error;
+            return -1;
+        }
+        errno = 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") {
+                names->emplace_back(name);
+            }
+        }
+        const int error = errno;
+        ::closedir(dir);
+        errno = error;
+        return error == 0 ? 0 : -1;
+    }
+};
+
+}  // namespace
+
+SystemCalls& RealSystemCalls() {
+    static PosixSystemCalls calls;
+    return calls;
+}
+
+}  // namespace korvan

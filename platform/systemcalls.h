@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The one seam between the adapters and the kernel: every call they make on a volume goes
+// through SystemCalls, so that tests can make any of them fail with a chosen errno.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace korvan {
+
+// Each returns 0 (or a descriptor) or -1 with errno set, like the call it stands for.
+class SystemCalls {
+  public:
+    virtual ~SystemCalls() = default;
+    virtual int open(const char* path, int flags) = 0;
+    virtual int close(int fd) = 0;
+    virtual int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+                          unsigned int flags) = 0;
+    virtual int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+                       int flags) = 0;
+    virtual int unlinkat(int dirfd, const char* path, int flags) = 0;
+    virtual int fstatat(int dirfd, const char* path, struct stat* st, int flags) = 0;
+    // Opens, or with O_CREAT creates, a file relative to `dirfd`; the descriptor or -1.
+    virtual int openat(int dirfd, const char* path, int flags, mode_t mode) = 0;
+    // The names in the directory `path` relative to `dirfd`, "." and ".." left out.
+    virtual int listNames(int dirfd, const char* path, std::vector<std::string>* names) = 0;
+};
+
+// The real calls.
+SystemCalls& RealSystemCalls();
+
+}  // namespace korvan
