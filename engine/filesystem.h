@@ -32,11 +32,14 @@ class RenameDirectory {
 
     // Gives `source` the name `target`; both are byte strings relative to the directory, where
     // a leading "/" does not lead out of it. Any other "/" is a path: `target` may lead into a
-    // subdirectory, and through ".." out of the directory. Never replaces an existing file. On a
-    // volume that ignores letter case, a target that differs from the source in case alone gives
-    // the file the new spelling. Where the volume can neither refuse to replace nor link
-    // (exfat-fuse, fusefat), a target the FAT family cannot hold is refused as a bad file name
-    // before anything is tried.
+    // subdirectory, and through ".." out of the directory. Never replaces an existing file. A
+    // target that is the source's own entry, byte for byte once the leading "/" is gone, is a
+    // rename already done: it succeeds without touching the file, which must be there. Another
+    // path to that entry ("./a", "sub/../a") is an existing file like any other. On a volume that
+    // ignores letter case, a target that differs from the source in case alone gives the file the
+    // new spelling. Where the volume can neither refuse to replace nor link (exfat-fuse,
+    // fusefat), a target the FAT family cannot hold is refused as a bad file name before anything
+    // is tried.
     virtual FsError Rename(const std::string& source, const std::string& target) = 0;
 };
 

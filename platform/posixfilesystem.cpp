@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,13 @@ class PosixRenameDirectory : public RenameDirectory {
         if (NamesNoFile(to) || source.find('\0') != std::string::npos ||
             target.find('\0') != std::string::npos) {
             return NumberedFailure(ErrBadFileName, EINVAL);
+        }
+        // The file has the name asked for already: nothing to do, once it is known to be there.
+        if (std::strcmp(from, to) == 0) {
+            struct stat st {};
+            return calls_.fstatat(fd_, from, &st, AT_SYMLINK_NOFOLLOW) == 0
+                       ? FsError{}
+                       : names_.RenameFailure(errno, from);
         }
         FsError error = RenameOnce(from, to);
         if (error.systemError == EEXIST && IsOtherSpellingOfSource(from, to)) {

@@ -244,6 +244,33 @@ TEST_F(RenameRun, PrefixWithASubdirectoryMovesTheFilesThere) {
     EXPECT_EQ(stopped.entriesNow, (std::vector<std::string>{"SUB/Y0001.txt", "d.txt"}));
 }
 
+// After a stop the list holds the renamed files under their new names; the same job again gives
+// those the names they have and goes on with the rest, in the one numbering.
+TEST_F(RenameRun, TheSameJobAgainAfterAStopFinishesIt) {
+    Make({"a.txt", "b.txt", "c.txt", "d.txt"});
+    fs::create_directory(dir_ + "/SUB");
+    for (const std::string prefix : {"P", "SUB/P", "/P"}) {
+        SCOPED_TRACE(prefix);
+        StopAfter stop(2);
+        const RenameOutcome stopped =
+            Run({"a.txt", "b.txt", "c.txt", "d.txt"}, prefix, "0001", "1", "*", &stop);
+        ASSERT_TRUE(stopped.stopped);
+        RenameOK = true;
+        const RenameOutcome again = Run(stopped.entriesNow, prefix, "0001", "1", "*");
+        EXPECT_TRUE(again.renameOK);
+        EXPECT_EQ(again.renamed, 4u);
+        EXPECT_TRUE(box_.shown.empty());
+        const std::string at = prefix == "SUB/P" ? "SUB/P" : "P";
+        EXPECT_EQ(Files(), (std::map<std::string, std::string>{{at + "0001.txt", "a.txt"},
+                                                               {at + "0002.txt", "b.txt"},
+                                                               {at + "0003.txt", "c.txt"},
+                                                               {at + "0004.txt", "d.txt"}}));
+        for (const auto& [name, content] : Files()) {
+            fs::rename(dir_ + "/" + name, dir_ + "/" + content);
+        }
+    }
+}
+
 TEST_F(RenameRun, PrefixIntoAMissingSubdirectoryShowsThePathMessage) {
     Make({"a.txt", "b.txt"});
     const RenameOutcome outcome = Run({"a.txt", "b.txt"}, "NONE/X", "0001", "1", "*");

@@ -80,7 +80,6 @@ TEST_F(PosixFileSystemTest, RealFailuresCarryTheirNumbers) {
     };
     const Case cases[] = {
         {"target exists", "a.txt", "b.txt", ErrFileExists, EEXIST},
-        {"target is the source", "a.txt", "a.txt", ErrFileExists, EEXIST},
         {"target exists below", "a.txt", "sub/inner", ErrFileExists, EEXIST},
         {"target is a directory", "a.txt", "sub", ErrFileExists, EEXIST},
         {"source missing", "gone.txt", "c.txt", ErrFileNotFound, ENOENT},
@@ -115,6 +114,67 @@ TEST_F(PosixFileSystemTest, RealFailuresCarryTheirNumbers) {
     EXPECT_FALSE(directory->Rename("a.txt", "c.txt"));
     EXPECT_EQ(calls.count(Call::Renameat2), renames + 1);
     EXPECT_EQ(dir_.Read("c.txt"), "A");
+}
+
+// A file given exactly the name it has is renamed already, in whichever way the volume renames;
+// another path to the same entry is an existing name.
+TEST_F(PosixFileSystemTest, TheNameTheFileHasIsARenameDoneWithoutTouchingIt) {
+    ASSERT_EQ(::symlink("nowhere", (dir_ / "link").c_str()), 0);
+    struct Case {
+        const char* source;
+        const char* target;
+        int number;
+    };
+    const Case cases[] = {
+        {"a.txt", "a.txt", ErrNone},
+        {"/a.txt", "a.txt", ErrNone},
+        {"a.txt", "//a.txt", ErrNone},
+        {"sub", "sub", ErrNone},
+        {"link", "link", ErrNone},  // the link itself, dangling
+        {"gone.txt", "gone.txt", ErrFileNotFound},
+        {"nodir/a.txt", "nodir/a.txt", ErrFileNotFound},
+        {"./a.txt", "a.txt", ErrFileExists},
+        {"a.txt", "./a.txt", ErrFileExists},
+        {"a.txt", "sub/../a.txt", ErrFileExists},
+    };
+    const char* const ways[] = {"no-replace rename", "link and unlink", "guarded plain rename"};
+    struct stat before {};
+    ASSERT_EQ(::stat((dir_ / "a.txt").c_str(), &before), 0);
+    for (int way = 0; way < 3; ++way) {
+        test::FaultySystemCalls calls;
+        if (way > 0) {
+            calls.FailOn(Call::Renameat2, 1, EINVAL);
+        }
+        if (way > 1) {
+            calls.FailOn(Call::Linkat, 0, EPERM);
+        }
+        auto directory = Open(calls);
+        ASSERT_TRUE(directory);
+        // Each way is found at the first rename that needs one.
+        ASSERT_FALSE(directory->Rename("b.txt", "c.txt"));
+        const int renames = calls.count(Call::Renameat2);
+        const int links = calls.count(Call::Linkat);
+        const int claims = calls.count(Call::Openat);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << ways[way] << ": " << c.source << " to " << c.target);
+            EXPECT_EQ(directory->Rename(c.source, c.target).number, c.number);
+        }
+        if (way == 0) {
+            EXPECT_EQ(calls.count(Call::Renameat2), renames + 3);  // the other paths only
+        } else {
+            EXPECT_EQ(calls.count(Call::Renameat2), renames);
+            EXPECT_EQ(calls.count(Call::Linkat), links + (way == 1 ? 3 : 0));
+            EXPECT_EQ(calls.count(Call::Openat), claims + (way == 2 ? 3 : 0));
+        }
+        ASSERT_EQ(::rename((dir_ / "c.txt").c_str(), (dir_ / "b.txt").c_str()), 0);
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat((dir_ / "a.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    EXPECT_EQ(dir_.Read("a.txt"), "A");
+    EXPECT_EQ(dir_.Read("b.txt"), "B");
 }
 
 TEST_F(PosixFileSystemTest, RenameAcrossFileSystemsFails) {

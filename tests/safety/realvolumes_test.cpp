@@ -100,6 +100,34 @@ TEST_P(RealVolumeTest, PlainJobRenamesEveryFile) {
                                                {"UNTITLED0003.txt", "three"}}));
 }
 
+// Stopped after the second file, the run leaves the renamed files in the list under their new
+// names; the same job again on that list ends with every file under its one numbering.
+TEST_P(RealVolumeTest, TheSameJobAgainAfterAStopFinishesIt) {
+    class StopAfterTwo : public RenameProgress {
+      public:
+        bool Continue(std::size_t done, std::size_t) override { return done < 2; }
+    };
+    const Census before{{"a.jpg", "A"}, {"b.jpg", "B"}, {"c.jpg", "C"}, {"d.jpg", "D"}};
+    Put(before);
+    StopAfterTwo stop;
+    const std::vector<std::string> sources{"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    const RenameOutcome stopped =
+        RenameIt({work_, sources, "Holiday_", "01", "1", "*"}, fs_, box_, &stop);
+    ASSERT_TRUE(stopped.stopped);
+    ASSERT_EQ(stopped.entriesNow,
+              (std::vector<std::string>{"Holiday_01.jpg", "Holiday_02.jpg", "c.jpg", "d.jpg"}));
+
+    const RenameOutcome again =
+        RenameIt({work_, stopped.entriesNow, "Holiday_", "01", "1", "*"}, fs_, box_);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_TRUE(again.renameOK);
+    EXPECT_EQ(again.renamed, 4u);
+    EXPECT_EQ(test::TakeCensus(work_), (Census{{"Holiday_01.jpg", "A"},
+                                               {"Holiday_02.jpg", "B"},
+                                               {"Holiday_03.jpg", "C"},
+                                               {"Holiday_04.jpg", "D"}}));
+}
+
 TEST_P(RealVolumeTest, CaseOnlyJobRenames) {
     Put({{"photo1.jpg", "first"}, {"photo2.jpg", "second"}});
     const RenameOutcome outcome = Run({"photo1.jpg", "photo2.jpg"}, "PHOTO", "1");
