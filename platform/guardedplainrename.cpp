@@ -26,20 +26,25 @@ FsError GuardedPlainRename::Rename(const char* source, const char* target) {
     if (S_ISDIR(before.st_mode)) {  // no file can claim a directory's new name
         return SystemFailure(EISDIR, FailedCall::Rename);
     }
-    const int claim =
-        calls_.openat(fd_, target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (claim < 0) {
-        return ClaimFailure(errno, source, target);
+    if (const int error = Claim(target); error != 0) {
+        return ClaimFailure(error, source, target);
     }
-    calls_.close(claim);
     if (const FsError taken = ClaimStillHeld(source, target)) {
         return taken;
     }
     if (calls_.renameat2(fd_, source, fd_, target, 0) != 0) {
         return PlainRenameFailure(errno, source, target, before);
     }
+    // A file with content under the new name is the file, not the empty claim: the old name can
+    // no longer be the file's (the rename removed it, or the volume would show the file twice,
+    // which none of these volumes can). An empty file looks like the claim it replaced, so only
+    // the old name gone tells that the rename was done.
+    const bool holds = names_.Holds(target, before);
+    if (holds && before.st_size > 0) {
+        return {};
+    }
     const bool sourceThere = names_.Exists(source);
-    if (!sourceThere && names_.Holds(target, before)) {
+    if (!sourceThere && holds) {
         return {};
     }
     // The volume said the rename was done but shows otherwise.
@@ -47,6 +52,28 @@ FsError GuardedPlainRename::Rename(const char* source, const char* target) {
     RemoveClaim(target);
     failure.nameless = !sourceThere;
     return failure;
+}
+
+int GuardedPlainRename::Claim(const char* target) {
+    if (claimByNode_) {
+        if (calls_.mknodat(fd_, target, S_IFREG | 0600, 0) == 0) {
+            return 0;
+        }
+        const int error = errno;
+        // mknod answers EPERM, too, where the volume makes no nodes of that kind; the exclusive
+        // create tells that from a name the driver refuses.
+        if (error != EPERM && error != ENOSYS && error != EOPNOTSUPP) {
+            return error;
+        }
+    }
+    const int claim =
+        calls_.openat(fd_, target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (claim < 0) {
+        return errno;
+    }
+    calls_.close(claim);
+    claimByNode_ = false;
+    return 0;
 }
 
 FsError GuardedPlainRename::ClaimStillHeld(const char* source, const char* target) {

@@ -12,10 +12,11 @@
 namespace korvan {
 
 // A plain rename replaces whatever has the target's name, so the name is claimed first by
-// creating an empty file under it with O_EXCL: that fails when the name is taken (in any letter
-// case on these volumes) and when the driver cannot make the name at all, both without touching
-// the source. The rename then puts the file over the empty one, and afterwards the new name must
-// hold the file and the old one must be gone.
+// making an empty file under it with mknod (or an O_EXCL create where mknod makes no files):
+// that fails when the name is taken (in any letter case on these volumes) and when the driver
+// cannot make the name at all, both without touching the source. mknod is as exclusive as the
+// create and spares the close, a round trip to a FUSE driver. The rename then puts the file over
+// the empty one, and afterwards the new name must hold the file and the old one must be gone.
 //
 // Just before the rename, a lookup makes sure the name still holds the empty claim, so that a
 // file another program has written there or put in its place meanwhile is not replaced.
@@ -37,6 +38,8 @@ class GuardedPlainRename {
     FsError Rename(const char* source, const char* target);
 
   private:
+    // Makes the empty file that claims `target`; 0, or the errno of the refusal.
+    int Claim(const char* target);
     // Whether the target's name still holds the empty claim; if not, the failure, with the file
     // under its old name and whatever now has the new name left alone.
     FsError ClaimStillHeld(const char* source, const char* target);
@@ -51,6 +54,7 @@ class GuardedPlainRename {
     SystemCalls& calls_;
     int fd_;
     NameLookup names_;
+    bool claimByNode_ = true;  // mknod makes the claims; false once it has been found not to
 };
 
 }  // namespace korvan

@@ -35,6 +35,9 @@ class PosixSystemCalls : public SystemCalls {
     int openat(int dirfd, const char* path, int flags, mode_t mode) override {
         return ::openat(dirfd, path, flags, mode);
     }
+    int mknodat(int dirfd, const char* path, mode_t mode, dev_t dev) override {
+        return ::mknodat(dirfd, path, mode, dev);
+    }
     int listNames(int dirfd, const char* path, std::vector<std::string>* names) override {
         const int fd = ::openat(dirfd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);

@@ -25,6 +25,9 @@ class SystemCalls {
     virtual int fstatat(int dirfd, const char* path, struct stat* st, int flags) = 0;
     // Opens, or with O_CREAT creates, a file relative to `dirfd`; the descriptor or -1.
     virtual int openat(int dirfd, const char* path, int flags, mode_t mode) = 0;
+    // Makes a node relative to `dirfd`; fails with EEXIST when the name is taken, whatever has it
+    // (a dangling link included).
+    virtual int mknodat(int dirfd, const char* path, mode_t mode, dev_t dev) = 0;
     // The names in the directory `path` relative to `dirfd`, "." and ".." left out.
     virtual int listNames(int dirfd, const char* path, std::vector<std::string>* names) = 0;
 };

@@ -154,7 +154,7 @@ TEST_F(PosixFileSystemTest, TheNameTheFileHasIsARenameDoneWithoutTouchingIt) {
         ASSERT_FALSE(directory->Rename("b.txt", "c.txt"));
         const int renames = calls.count(Call::Renameat2);
         const int links = calls.count(Call::Linkat);
-        const int claims = calls.count(Call::Openat);
+        const int claims = calls.count(Call::Mknodat);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << ways[way] << ": " << c.source << " to " << c.target);
             EXPECT_EQ(directory->Rename(c.source, c.target).number, c.number);
@@ -164,7 +164,7 @@ TEST_F(PosixFileSystemTest, TheNameTheFileHasIsARenameDoneWithoutTouchingIt) {
         } else {
             EXPECT_EQ(calls.count(Call::Renameat2), renames);
             EXPECT_EQ(calls.count(Call::Linkat), links + (way == 1 ? 3 : 0));
-            EXPECT_EQ(calls.count(Call::Openat), claims + (way == 2 ? 3 : 0));
+            EXPECT_EQ(calls.count(Call::Mknodat), claims + (way == 2 ? 3 : 0));
         }
         ASSERT_EQ(::rename((dir_ / "c.txt").c_str(), (dir_ / "b.txt").c_str()), 0);
     }
@@ -339,7 +339,7 @@ TEST_F(PosixFileSystemTest, WithoutTheFlagOrLinksTheNewNameIsClaimedFirst) {
         EXPECT_EQ(calls.count(Call::Renameat2), 1);  // the plain rename was never tried
         EXPECT_EQ(directory->Rename("a.txt", "c:d.txt").number, ErrBadFileName);
         EXPECT_EQ(directory->Rename("a.txt", "trailing.").number, ErrBadFileName);
-        EXPECT_EQ(calls.count(Call::Openat), 1);  // only the claim of b.txt
+        EXPECT_EQ(calls.count(Call::Mknodat), 1);  // only the claim of b.txt
         EXPECT_EQ(directory->Rename("gone", "e.txt").number, ErrFileNotFound);
         EXPECT_EQ(directory->Rename("a.txt", "nowhere/e.txt").number, ErrPathNotFound);
         EXPECT_EQ(directory->Rename("sub", "e").number, ErrBadFileMode);
@@ -370,12 +370,37 @@ TEST_F(PosixFileSystemTest, AClaimRefusedSaysWhy) {
         test::FaultySystemCalls calls;
         calls.FailOn(Call::Renameat2, 1, EINVAL);
         calls.FailOn(Call::Linkat, 0, EPERM);
+        calls.FailOn(Call::Mknodat, 1, c.error);
         calls.FailOn(Call::Openat, 1, c.error);
         auto directory = Open(calls);
         EXPECT_EQ(directory->Rename("a.txt", "c.txt").number, c.number);
         EXPECT_EQ(calls.count(Call::Renameat2), 1);
         EXPECT_EQ(dir_.Read("a.txt"), "A");
         EXPECT_FALSE(dir_.Exists("c.txt"));
+    }
+}
+
+// Where mknod makes no regular files (EPERM, ENOSYS, EOPNOTSUPP), the exclusive create claims
+// the name, from then on alone; a refusal of both is the driver's answer to the name.
+TEST_F(PosixFileSystemTest, WhereMknodMakesNoFilesTheClaimIsAnExclusiveCreate) {
+    for (const int nodeError : {EPERM, ENOSYS, EOPNOTSUPP}) {
+        SCOPED_TRACE(std::strerror(nodeError));
+        test::FaultySystemCalls calls;
+        calls.FailOn(Call::Renameat2, 1, EINVAL);
+        calls.FailOn(Call::Linkat, 0, EPERM);
+        calls.FailOn(Call::Mknodat, 0, nodeError);
+        calls.FailOn(Call::Openat, 1, EPERM);
+        auto directory = Open(calls);
+        EXPECT_EQ(directory->Rename("a.txt", "c.txt").number, ErrBadFileName);
+        EXPECT_EQ(directory->Rename("a.txt", "b.txt").number, ErrFileExists);
+        EXPECT_FALSE(directory->Rename("a.txt", "c.txt"));
+        EXPECT_FALSE(directory->Rename("b.txt", "d.txt"));
+        EXPECT_EQ(calls.count(Call::Mknodat), 3);
+        EXPECT_EQ(calls.count(Call::Openat), 4);
+        EXPECT_EQ(dir_.Read("c.txt"), "A");
+        EXPECT_EQ(dir_.Read("d.txt"), "B");
+        ASSERT_EQ(::rename((dir_ / "c.txt").c_str(), (dir_ / "a.txt").c_str()), 0);
+        ASSERT_EQ(::rename((dir_ / "d.txt").c_str(), (dir_ / "b.txt").c_str()), 0);
     }
 }
 
@@ -407,7 +432,7 @@ TEST_F(PosixFileSystemTest, FallbackFailuresLeaveOnlyTheOldName) {
         EXPECT_FALSE(directory->Rename("b.txt", "d.txt"));
         EXPECT_EQ(directory->Rename("a.txt", "c.txt").number, ErrPermissionDenied);
         EXPECT_EQ(calls.count(Call::Renameat2), 1);
-        EXPECT_EQ(calls.count(Call::Openat), 0);
+        EXPECT_EQ(calls.count(Call::Mknodat), 0);
         ASSERT_EQ(::rename((dir_ / "d.txt").c_str(), (dir_ / "b.txt").c_str()), 0);
     }
     EXPECT_EQ(dir_.Read("a.txt"), "A");
@@ -481,6 +506,7 @@ TEST_F(PosixFileSystemTest, DescriptorZeroIsADescriptorLikeAnyOther) {
     ASSERT_TRUE(directory);
     {
         const test::InputClosed inputClosed;
+        calls.FailOn(Call::Mknodat, 0, ENOSYS);  // so that the claim is a descriptor
         EXPECT_FALSE(directory->Rename("b.txt", "d.txt"));
         EXPECT_EQ(calls.count(Call::Openat), 1);
     }

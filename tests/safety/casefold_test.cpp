@@ -105,6 +105,14 @@ class CaseFoldingSystemCalls : public SystemCalls {
         }
         return real_.openat(dirfd, lookup.path.c_str(), flags, mode);
     }
+    int mknodat(int dirfd, const char* path, mode_t mode, dev_t dev) override {
+        const Lookup lookup = Find(dirfd, path);
+        if (lookup.found) {
+            errno = EEXIST;
+            return -1;
+        }
+        return real_.mknodat(dirfd, lookup.path.c_str(), mode, dev);
+    }
     int listNames(int dirfd, const char* path, std::vector<std::string>* names) override {
         return real_.listNames(dirfd, Find(dirfd, path).path.c_str(), names);
     }

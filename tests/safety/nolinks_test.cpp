@@ -33,7 +33,7 @@ using test::Census;
 class NoFlagNoLinks : public test::FaultySystemCalls {
   public:
     std::function<int(const char* from, const char* to)> plain;
-    // What another program does once a name has been claimed by an exclusive create.
+    // What another program does once a name has been claimed.
     std::function<void(const char* claimed)> afterClaim;
 
     int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
@@ -55,6 +55,13 @@ class NoFlagNoLinks : public test::FaultySystemCalls {
             afterClaim(path);
         }
         return fd;
+    }
+    int mknodat(int dirfd, const char* path, mode_t mode, dev_t dev) override {
+        const int made = FaultySystemCalls::mknodat(dirfd, path, mode, dev);
+        if (made == 0 && afterClaim) {
+            afterClaim(path);
+        }
+        return made;
     }
 };
 
@@ -139,6 +146,7 @@ TEST(VolumeWithoutLinks, APlainRenameThatMisbehavesIsReportedAsItLeftTheFile) {
         Census after;
         std::vector<std::string> namesNow = {};
         bool nameless = false;
+        std::string content = "first";  // the file's
     };
     const auto nothing = [](const std::string&) {};
     const auto deletes = [](const std::string& dir) { ::unlink((dir + "/a1.txt").c_str()); };
@@ -165,6 +173,16 @@ TEST(VolumeWithoutLinks, APlainRenameThatMisbehavesIsReportedAsItLeftTheFile) {
          {{"X1.txt", "first"}, {"b.txt", "other"}},
          {"X1.txt"}},
         {"says done and did nothing", nothing, 0, {Internal}, ErrDeviceIO, untouched},
+        // An empty file looks like the empty claim under the new name: the old name tells.
+        {"says done and did nothing to an empty file",
+         nothing,
+         0,
+         {Internal},
+         ErrDeviceIO,
+         {{"a1.txt", ""}, {"b.txt", "other"}},
+         {},
+         false,
+         ""},
         {"says done and lost the file",
          deletes,
          0,
@@ -178,7 +196,7 @@ TEST(VolumeWithoutLinks, APlainRenameThatMisbehavesIsReportedAsItLeftTheFile) {
         SCOPED_TRACE(row.name);
         test::TempDir dir;
         ASSERT_TRUE(dir.valid());
-        test::Populate(dir, untouched);
+        test::Populate(dir, {{"a1.txt", row.content}, {"b.txt", "other"}});
         NoFlagNoLinks calls;
         calls.plain = [&](const char*, const char*) {
             row.does(dir.path());

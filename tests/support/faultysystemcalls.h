@@ -15,7 +15,17 @@ namespace korvan::test {
 
 class FaultySystemCalls : public SystemCalls {
   public:
-    enum class Call { Open, Close, Renameat2, Linkat, Unlinkat, Fstatat, Openat, ListNames };
+    enum class Call {
+        Open,
+        Close,
+        Renameat2,
+        Linkat,
+        Unlinkat,
+        Fstatat,
+        Openat,
+        Mknodat,
+        ListNames
+    };
 
     explicit FaultySystemCalls(SystemCalls& under = RealSystemCalls()) : real_(under) {}
 
@@ -53,6 +63,9 @@ class FaultySystemCalls : public SystemCalls {
     }
     int openat(int dirfd, const char* path, int flags, mode_t mode) override {
         return Fails(Call::Openat) ? -1 : real_.openat(dirfd, path, flags, mode);
+    }
+    int mknodat(int dirfd, const char* path, mode_t mode, dev_t dev) override {
+        return Fails(Call::Mknodat) ? -1 : real_.mknodat(dirfd, path, mode, dev);
     }
     int listNames(int dirfd, const char* path, std::vector<std::string>* names) override {
         return Fails(Call::ListNames) ? -1 : real_.listNames(dirfd, path, names);
