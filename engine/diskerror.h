@@ -17,7 +17,8 @@ inline constexpr std::string_view DiskErrorTitle = "DISK ERROR";
 std::optional<std::string> DiskErrorText(int number);
 
 // Shows the message of `number` and returns 0 once the user has closed it; returns 3 without
-// showing anything when the number is not in the table.
-std::int16_t ReportDiskError(int number, MessageBox& box);
+// showing anything when the number is not in the table. `details`, when there are any, follow
+// the table's text after a blank line.
+std::int16_t ReportDiskError(int number, MessageBox& box, std::string_view details = {});
 
 }  // namespace korvan

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "diskerror.h"
 #include "naming.h"
@@ -39,6 +40,14 @@ std::string FailedFileWhereabouts(const RenameOutcome& outcome) {
 
 namespace {
 
+// The failures that come of the volume's state rather than of the job's parameters: their boxes
+// name the file and say how far the run got. The texts of the others (a duplicate name, an
+// illegal one, a missing path) say what to change, and the change is the same for every file.
+bool ComesOfTheVolume(int number) {
+    return number != ErrFileExists && number != ErrBadFileName &&
+           number != ErrBadFileNameOrNumber && number != ErrPathNotFound;
+}
+
 // The entries under the names their files have after a run that ended with `outcome`.
 std::vector<std::string> EntriesNow(const RenameJob& job, const RenameOutcome& outcome) {
     std::vector<std::string> entries(job.entries.begin(), job.entries.end());
@@ -72,7 +81,8 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
     if (n == 0) {
         return outcome;  // nothing to do, not even opening the directory
     }
-    const auto fail = [&](std::size_t index, const FsError& error) {
+    // `atFile`: renaming that entry failed, not opening the directory.
+    const auto fail = [&](std::size_t index, const FsError& error, bool atFile) {
         outcome.renameOK = false;
         // An adapter that fails without a number still fails.
         outcome.errNumber = error.number != ErrNone ? error.number : ErrInternal;
@@ -81,7 +91,12 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
         outcome.reason = error.reason;
         outcome.failedNamesNow = error.namesNow;
         outcome.failedFileNameless = error.nameless;
-        const std::int16_t result = ReportDiskError(outcome.errNumber, box);
+        const std::string details =
+            atFile && ComesOfTheVolume(outcome.errNumber)
+                ? "Could not rename the file " + QuotedName(outcome.failedName) +
+                      ".\rFiles renamed before it: " + std::to_string(outcome.renamed) + "."
+                : std::string();
+        const std::int16_t result = ReportDiskError(outcome.errNumber, box, details);
         // The routine returns 0 or 3; 1 and 2 would be buttons its box does not offer.
         outcome.passedOn = result == 3;
         // A passed-on failure is reported by the caller, whereabouts included.
@@ -92,7 +107,7 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
 
     OpenedDirectory opened = fs.OpenForRename(job.directory);
     if (!opened.directory) {
-        fail(0, opened.error);
+        fail(0, opened.error, false);
     } else {
         TargetNames targets(job.prefix, job.startText, job.incrementText, job.extensionRule);
         std::string target;
@@ -102,7 +117,7 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
             targets.Next(entry, target);
 
             if (const FsError error = opened.directory->Rename(entry, target)) {
-                fail(i, error);
+                fail(i, error, true);
                 break;
             }
             outcome.renamed = i + 1;

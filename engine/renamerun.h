@@ -62,9 +62,11 @@ inline constexpr std::string_view RenameFailedTitle = "RENAME ERROR";
 // when it is.
 std::string FailedFileWhereabouts(const RenameOutcome& outcome);
 
-// Runs the job. A failure in the disk-error table is shown through `box` and ends the run;
-// any other failure ends it silently and is passed on in the outcome. A shown failure that left
-// the file under other names is followed by a box that names them. A failure or a stop clears
+// Runs the job. A failure in the disk-error table is shown through `box` and ends the run; when
+// it comes of the volume (a full disk, an input/output error, a device gone) rather than of the
+// parameters, the box names the file and the files renamed before it below the table's text.
+// Any other failure ends the run silently and is passed on in the outcome. A shown failure that
+// left the file under other names is followed by a box that names them. A failure or a stop clears
 // RenameOK, and a passed-on failure leaves its number in ErrNumber; a good run writes neither.
 RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
                        RenameProgress* progress = nullptr);

@@ -120,10 +120,17 @@ TEST(ReportDiskError, ShowsTheTableTextsUnderDiskError) {
     }
 }
 
+TEST(ReportDiskError, DetailsFollowTheTableTextAfterABlankLine) {
+    test::RecordingMessageBox box;
+    EXPECT_EQ(ReportDiskError(61, box, "Files renamed before it: 2."), 0);
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, "Disk is full.\r\rFiles renamed before it: 2.");
+}
+
 TEST(ReportDiskError, NumbersOutsideTheTableShowNothing) {
     for (const int number : {0, 51, 53, 56, 70, 74, -58, 32767}) {
         test::RecordingMessageBox box;
-        EXPECT_EQ(ReportDiskError(number, box), 3) << number;
+        EXPECT_EQ(ReportDiskError(number, box, "details"), 3) << number;
         EXPECT_TRUE(box.shown.empty()) << number;
         EXPECT_FALSE(DiskErrorText(number).has_value()) << number;
     }

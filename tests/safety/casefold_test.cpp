@@ -332,7 +332,9 @@ TEST(CaseInsensitiveVolume, AnotherPathToTheSourceIsTheSameName) {
 TEST(CaseInsensitiveVolume, AFailedSecondStepSaysWhereTheFileIs) {
     const std::string spare = "korvan-" + std::to_string(::getpid()) + "-1.renaming";
     const std::string Illegal = *DiskErrorText(ErrBadFileName);
-    const std::string InternalError = *DiskErrorText(ErrDeviceIO);
+    const std::string InternalError = *DiskErrorText(ErrDeviceIO) +
+                                      "\r\rCould not rename the file \"a1.txt\".\r"
+                                      "Files renamed before it: 0.";
     struct Row {
         const char* name;
         // The renameat2 calls that fail, counted from 1: the first tries the new spelling, the

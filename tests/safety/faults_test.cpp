@@ -88,6 +88,13 @@ class RunUnderFaults : public testing::Test {
         return entries;
     }
 
+    // The box of a table failure that comes of the volume at entry `failing`: the table's text,
+    // then the file and the files renamed before it.
+    static std::string NamingTheFile(const std::string& text, std::size_t failing) {
+        return text + "\r\rCould not rename the file \"" + Source(failing) +
+               "\".\rFiles renamed before it: " + std::to_string(failing) + ".";
+    }
+
     // A failure of entry `failing`: shown as a table error when `text` is given, else passed on.
     void ExpectFailure(const RenameOutcome& outcome, std::size_t failing, int number,
                        const std::string& text, int systemError) {
@@ -125,20 +132,28 @@ TEST_F(RunUnderFaults, FailingRenameStopsTheRunAndKeepsEveryFile) {
         int error;
         bool flagRefused;  // renameat2 refuses RENAME_NOREPLACE, so link + unlink do the work
         int number;
-        std::string text;  // the box shown; empty when the failure is passed on
+        std::string text;           // the table's text shown; empty when the failure is passed on
+        bool namesTheFile = false;  // below the text, as the failures of the volume do
     };
     const Row rows[] = {
-        {"disk full", Call::Renameat2, ENOSPC, false, ErrDiskFull, *DiskErrorText(ErrDiskFull)},
+        {"disk full", Call::Renameat2, ENOSPC, false, ErrDiskFull, *DiskErrorText(ErrDiskFull),
+         true},
         {"input/output error", Call::Renameat2, EIO, false, ErrDeviceIO,
-         *DiskErrorText(ErrDeviceIO)},
+         *DiskErrorText(ErrDeviceIO), true},
+        {"device gone", Call::Renameat2, ENODEV, false, ErrDeviceUnavailable,
+         *DiskErrorText(ErrDeviceUnavailable), true},
+        {"mount point", Call::Renameat2, EBUSY, false, ErrFileAlreadyOpen,
+         *DiskErrorText(ErrFileAlreadyOpen), true},
         {"read-only file system", Call::Renameat2, EROFS, false, ErrPermissionDenied, ""},
         {"permission denied", Call::Renameat2, EACCES, false, ErrPermissionDenied, ""},
         {"across file systems", Call::Renameat2, EXDEV, false, ErrRenameAcrossDisks, ""},
         {"name too long", Call::Renameat2, ENAMETOOLONG, false, ErrBadFileName, Illegal},
+        {"no such directory", Call::Renameat2, ENOTDIR, false, ErrPathNotFound,
+         *DiskErrorText(ErrPathNotFound)},
         {"fallback: link finds the disk full", Call::Linkat, ENOSPC, true, ErrDiskFull,
-         *DiskErrorText(ErrDiskFull)},
+         *DiskErrorText(ErrDiskFull), true},
         {"fallback: unlink fails", Call::Unlinkat, EIO, true, ErrDeviceIO,
-         *DiskErrorText(ErrDeviceIO)},
+         *DiskErrorText(ErrDeviceIO), true},
         {"fallback: link refused", Call::Linkat, EACCES, true, ErrPermissionDenied, ""},
     };
     for (const Row& row : rows) {
@@ -156,7 +171,9 @@ TEST_F(RunUnderFaults, FailingRenameStopsTheRunAndKeepsEveryFile) {
 
             const RenameOutcome outcome = Run(fs, dir.path());
 
-            ExpectFailure(outcome, failing, row.number, row.text, row.error);
+            ExpectFailure(outcome, failing, row.number,
+                          row.namesTheFile ? NamingTheFile(row.text, failing) : row.text,
+                          row.error);
             EXPECT_EQ(test::TakeCensus(dir.path()), RenamedBefore(failing));
             // Nothing renamed leaves the lists alone; else they follow the files.
             EXPECT_EQ(outcome.entriesNow,
@@ -203,7 +220,7 @@ TEST_F(RunUnderFaults, LinkFallbackThatCannotUnlinkSaysTheFileHasTwoNames) {
             EXPECT_EQ(test::TakeCensus(dir.path()), expected);
             if (row.shown) {
                 ASSERT_EQ(box_.shown.size(), 2u);
-                EXPECT_EQ(box_.shown[0].text, *DiskErrorText(row.number));
+                EXPECT_EQ(box_.shown[0].text, NamingTheFile(*DiskErrorText(row.number), failing));
                 EXPECT_EQ(box_.shown[1].title, RenameFailedTitle);
                 EXPECT_EQ(box_.shown[1].text,
                           "The file \"" + Source(failing) + "\" now has 2 names: \"" +
@@ -280,7 +297,8 @@ TEST_F(RunUnderFaults, SlowFileSystemCompletesFileByFile) {
 
     const RenameOutcome outcome = RenameIt(job, fs, box_, &progress);
 
-    ExpectFailure(outcome, FileCount - 1, ErrDeviceIO, *DiskErrorText(ErrDeviceIO), EIO);
+    ExpectFailure(outcome, FileCount - 1, ErrDeviceIO,
+                  NamingTheFile(*DiskErrorText(ErrDeviceIO), FileCount - 1), EIO);
     const std::vector<std::pair<std::size_t, std::size_t>> told = {{1, 5}, {2, 5}, {3, 5}, {4, 5}};
     EXPECT_EQ(progress.told, told);
     EXPECT_EQ(test::TakeCensus(dir_.path()), RenamedBefore(FileCount - 1));
@@ -390,7 +408,8 @@ TEST_F(RunUnderFaults, RealMountPointIsReportedAsInUse) {
         EXPECT_FALSE(RenameOK);
         ASSERT_EQ(box_.shown.size(), 1u);
         EXPECT_EQ(box_.shown[0].title, DiskErrorTitle);
-        EXPECT_EQ(box_.shown[0].text, InUse);
+        EXPECT_EQ(box_.shown[0].text, InUse + "\r\rCould not rename the file \"" + row.entry +
+                                          "\".\rFiles renamed before it: 0.");
         EXPECT_EQ(test::TakeCensus(dir_.path()), seen);
     }
 }
@@ -466,7 +485,7 @@ TEST_F(RunUnderFaults, RealFullDiskStopsTheRunWhereTheDirectoryCannotGrow) {
 
     const RenameOutcome outcome = RenameIt(job, fs, box_);
 
-    ExpectFailure(outcome, 1, ErrDiskFull, *DiskErrorText(ErrDiskFull), ENOSPC);
+    ExpectFailure(outcome, 1, ErrDiskFull, NamingTheFile(*DiskErrorText(ErrDiskFull), 1), ENOSPC);
     EXPECT_EQ(test::TakeCensus(volume), test::Renamed(filled, {{Source(0), prefix + "1.txt"}}));
 }
 

@@ -129,7 +129,9 @@ TEST(VolumeWithoutLinks, AFileThatTakesTheClaimedNameIsNotReplaced) {
 }
 
 TEST(VolumeWithoutLinks, APlainRenameThatMisbehavesIsReportedAsItLeftTheFile) {
-    const std::string Internal = *DiskErrorText(ErrDeviceIO);
+    const std::string Internal = *DiskErrorText(ErrDeviceIO) +
+                                 "\r\rCould not rename the file \"a1.txt\".\r"
+                                 "Files renamed before it: 0.";
     const std::string lost =
         "The file \"a1.txt\" no longer has its old name, and the volume shows it under no other "
         "name.";
