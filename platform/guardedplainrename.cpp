@@ -2,10 +2,13 @@
 #include "guardedplainrename.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "errnomap.h"
 #include "pathnames.h"
@@ -104,7 +107,39 @@ FsError GuardedPlainRename::ClaimFailure(int error, const char* source, const ch
     if (!names_.IsDirectory(DirectoryPart(target).c_str())) {
         return NumberedFailure(ErrPathNotFound, ENOENT);
     }
+    // fusefat answers EPERM, too, when the directory has no free entry left (the root of FAT12
+    // and FAT16 has a fixed number of them).
+    if (error == EPERM && HasNoRoomFor(target)) {
+        return NumberedFailure(ErrDiskFull, ENOSPC);
+    }
     return NumberedFailure(ErrBadFileName, error);
+}
+
+// A fresh name of the target's length in plain letters and digits, which every driver here can
+// hold, needs no fewer free entries than the target (FAT spends one on each 13 characters of a
+// long name): when it is refused too, the directory is full. The probe is removed at once.
+bool GuardedPlainRename::HasNoRoomFor(const char* target) {
+    const std::string_view path = target;
+    const std::size_t length = LastComponent(path).size();
+    if (length > NAME_MAX) {  // longer than the FAT family holds: the name is to blame
+        return false;
+    }
+    const std::string_view directory = path.substr(0, path.size() - length);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string name = "k" + std::to_string(::getpid()) + "p" + std::to_string(attempt);
+        name = name.size() > length ? name.substr(name.size() - length)
+                                    : std::string(length - name.size(), 'k') + name;
+        const std::string probe = std::string(directory) + name;
+        const int error = Claim(probe.c_str());
+        if (error == 0) {
+            RemoveClaim(probe.c_str());
+            return false;
+        }
+        if (error != EEXIST) {
+            return error == EPERM;
+        }
+    }
+    return false;
 }
 
 FsError GuardedPlainRename::PlainRenameFailure(int error, const char* source, const char* target,

@@ -45,6 +45,8 @@ class GuardedPlainRename {
     FsError ClaimStillHeld(const char* source, const char* target);
     // Creating the claim failed with `error`.
     FsError ClaimFailure(int error, const char* source, const char* target);
+    // Whether the target's directory has no room left for a name of the target's length.
+    bool HasNoRoomFor(const char* target);
     FsError PlainRenameFailure(int error, const char* source, const char* target,
                                const struct stat& before);
     // Removes the empty file that claimed the target's name, if it is still that. Callers know

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -395,12 +396,49 @@ TEST_F(PosixFileSystemTest, WhereMknodMakesNoFilesTheClaimIsAnExclusiveCreate) {
         EXPECT_EQ(directory->Rename("a.txt", "b.txt").number, ErrFileExists);
         EXPECT_FALSE(directory->Rename("a.txt", "c.txt"));
         EXPECT_FALSE(directory->Rename("b.txt", "d.txt"));
-        EXPECT_EQ(calls.count(Call::Mknodat), 3);
-        EXPECT_EQ(calls.count(Call::Openat), 4);
+        // The claim refused, and the probe of the directory that finds mknod unusable.
+        EXPECT_EQ(calls.count(Call::Mknodat), 2);
+        EXPECT_EQ(calls.count(Call::Openat), 5);
         EXPECT_EQ(dir_.Read("c.txt"), "A");
         EXPECT_EQ(dir_.Read("d.txt"), "B");
         ASSERT_EQ(::rename((dir_ / "c.txt").c_str(), (dir_ / "a.txt").c_str()), 0);
         ASSERT_EQ(::rename((dir_ / "d.txt").c_str(), (dir_ / "b.txt").c_str()), 0);
+    }
+}
+
+// fusefat refuses a name with EPERM both when it cannot hold the name and when the directory has
+// no free entry: a probe under a fresh name tells which, and is never left behind.
+TEST_F(PosixFileSystemTest, AFullDirectoryIsToldFromAnIllegalName) {
+    struct Case {
+        const char* name;
+        bool probeRefused;
+        std::string target;
+        int number;
+    };
+    const Case cases[] = {
+        {"the probe is made", false, "c.txt", ErrBadFileName},
+        {"the probe is made below", false, "sub/c.txt", ErrBadFileName},
+        {"the probe is refused", true, "c.txt", ErrDiskFull},
+        {"the probe is refused below", true, "sub/c.txt", ErrDiskFull},
+        {"too long for the FAT family", true, "c" + std::string(255, 'n'), ErrBadFileName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FaultySystemCalls calls;
+        calls.FailOn(Call::Renameat2, 1, EINVAL);
+        calls.FailOn(Call::Linkat, 0, EPERM);
+        calls.FailOn(Call::Mknodat, c.probeRefused ? 0 : 1, EPERM);
+        calls.FailOn(Call::Openat, c.probeRefused ? 0 : 1, EPERM);
+        auto directory = Open(calls);
+        EXPECT_EQ(directory->Rename("a.txt", c.target).number, c.number);
+        EXPECT_EQ(calls.count(Call::Renameat2), 1);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
+            names.push_back(entry.path().lexically_relative(dir_.path()).string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt", "sub"}));
+        EXPECT_EQ(dir_.Read("a.txt"), "A");
     }
 }
 

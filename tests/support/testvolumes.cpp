@@ -70,13 +70,13 @@ class PlainVolume : public TestVolume {
     explicit PlainVolume(std::string point) : TestVolume(std::move(point)) {}
 };
 
-// An image of `size` made by `make` (given the image's quoted path), then `mount` (given the
-// image and the mount point).
+// An image of 16 MiB made by `make` with `options` (given the image's quoted path), then
+// `mount` (given the image and the mount point).
 std::unique_ptr<TestVolume> MountImage(const std::string& scratch, const std::string& at,
-                                       const std::string& make, const std::string& mount,
-                                       std::string* failure) {
+                                       const std::string& make, const std::string& options,
+                                       const std::string& mount, std::string* failure) {
     const std::string image = Quoted(scratch + "/volume.img");
-    *failure = Run("truncate -s 16M " + image + " && " + make + " " + image);
+    *failure = Run("truncate -s 16M " + image + " && " + make + " " + options + " " + image);
     if (failure->empty()) {
         *failure = Run(mount + " " + image + " " + Quoted(at));
     }
@@ -175,7 +175,8 @@ const char* VolumeName(VolumeKind kind) {
 }
 
 std::unique_ptr<TestVolume> MountFreshVolume(VolumeKind kind, const std::string& scratch,
-                                             const std::string& at, std::string* failure) {
+                                             const std::string& at, std::string* failure,
+                                             const std::string& makeOptions) {
     if (kind != VolumeKind::Ext4) {
         if (std::string missing = FuseMissing(); !missing.empty()) {
             *failure = missing;
@@ -191,24 +192,26 @@ std::unique_ptr<TestVolume> MountFreshVolume(VolumeKind kind, const std::string&
             if (missing({"/usr/sbin/mkfs.ext4"})) {
                 return nullptr;
             }
-            return MountImage(scratch, at, "mkfs.ext4 -q -F", "mount -t ext4 -o loop", failure);
+            return MountImage(scratch, at, "mkfs.ext4 -q -F", makeOptions, "mount -t ext4 -o loop",
+                              failure);
         case VolumeKind::ExfatFuse:
             // exfat-fuse reads a block device: mount sets up a loop device, freed at unmount.
             if (missing({"/usr/sbin/mkfs.exfat", "/usr/sbin/mount.exfat-fuse"})) {
                 return nullptr;
             }
-            return MountImage(scratch, at, "mkfs.exfat", "mount -t exfat-fuse -o loop", failure);
+            return MountImage(scratch, at, "mkfs.exfat", makeOptions, "mount -t exfat-fuse -o loop",
+                              failure);
         case VolumeKind::Fusefat:
             if (missing({"/usr/sbin/mkfs.vfat", "/usr/bin/fusefat"})) {
                 return nullptr;
             }
             // "rw+" is read-write; fusefat mounts read-only otherwise.
-            return MountImage(scratch, at, "mkfs.vfat", "fusefat -o rw+", failure);
+            return MountImage(scratch, at, "mkfs.vfat", makeOptions, "fusefat -o rw+", failure);
         case VolumeKind::Ntfs3g:
             if (missing({"/usr/sbin/mkfs.ntfs", "/usr/bin/ntfs-3g"})) {
                 return nullptr;
             }
-            return MountImage(scratch, at, "mkfs.ntfs -q -F -f", "ntfs-3g", failure);
+            return MountImage(scratch, at, "mkfs.ntfs -q -F -f", makeOptions, "ntfs-3g", failure);
         case VolumeKind::Sshfs: {
             const std::string shared = scratch + "/shared";
             if (::mkdir(shared.c_str(), 0755) != 0) {

@@ -46,9 +46,11 @@ const char* VolumeName(VolumeKind kind);
 
 // A fresh, empty volume of `kind` mounted at the existing, empty directory `at`; its image and the
 // like go into the existing directory `scratch`. Null with `*failure` saying why when
-// the volume cannot be made or mounted (a driver missing, no /dev/fuse).
+// the volume cannot be made or mounted (a driver missing, no /dev/fuse). `makeOptions` go to the
+// volume's mkfs after its own (for an image; not for sshfs).
 std::unique_ptr<TestVolume> MountFreshVolume(VolumeKind kind, const std::string& scratch,
-                                             const std::string& at, std::string* failure);
+                                             const std::string& at, std::string* failure,
+                                             const std::string& makeOptions = "");
 
 // An sshfs share of `shared` at `at`, served by OpenSSH's sftp-server, which sshfs starts in
 // place of ssh and talks to over its standard input and output: no daemon, no port, no keys. Its
