@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,10 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 class CaseFoldingSystemCalls : public SystemCalls {
   public:
     // `refuseNoReplace`: renameat2 refuses RENAME_NOREPLACE with EINVAL, as some do.
-    explicit CaseFoldingSystemCalls(bool refuseNoReplace) : refuseNoReplace_(refuseNoReplace) {}
+    // `inodePerSpelling`: each spelling of a name has an inode number of its own, as FUSE drivers
+    // give them, so that the numbers cannot tell two spellings of one file.
+    explicit CaseFoldingSystemCalls(bool refuseNoReplace, bool inodePerSpelling = false)
+        : refuseNoReplace_(refuseNoReplace), inodePerSpelling_(inodePerSpelling) {}
 
     int open(const char* path, int flags) override { return real_.open(path, flags); }
     int close(int fd) override { return real_.close(fd); }
@@ -95,7 +99,11 @@ class CaseFoldingSystemCalls : public SystemCalls {
         return real_.unlinkat(dirfd, Find(dirfd, path).path.c_str(), flags);
     }
     int fstatat(int dirfd, const char* path, struct stat* st, int flags) override {
-        return real_.fstatat(dirfd, Find(dirfd, path).path.c_str(), st, flags);
+        const int result = real_.fstatat(dirfd, Find(dirfd, path).path.c_str(), st, flags);
+        if (result == 0 && inodePerSpelling_) {
+            st->st_ino = st->st_ino * 1000003 + std::hash<std::string_view>()(path);
+        }
+        return result;
     }
     int openat(int dirfd, const char* path, int flags, mode_t mode) override {
         const Lookup lookup = Find(dirfd, path);
@@ -158,6 +166,7 @@ class CaseFoldingSystemCalls : public SystemCalls {
 
     SystemCalls& real_ = RealSystemCalls();
     bool refuseNoReplace_;
+    bool inodePerSpelling_;
 };
 
 TEST(CaseInsensitiveVolume, NoFalseDuplicateWhenTheOnlyMatchIsTheSourceItself) {
@@ -197,6 +206,15 @@ TEST(CaseInsensitiveVolume, NoFalseDuplicateWhenTheOnlyMatchIsTheSourceItself) {
          1,
          ErrNone,
          {{"AZ\xe9-1.txt", "first"}}},
+        // Beside a name that is not UTF-8 either, of the same length and other letters.
+        {"a name that is not UTF-8 changes case beside another",
+         {"az\xe9-1.txt"},
+         {{"by\xe9-1.txt", "other"}},
+         "AZ\xe9-",
+         "1",
+         1,
+         ErrNone,
+         {{"AZ\xe9-1.txt", "first"}, {"by\xe9-1.txt", "other"}}},
         {"the target is the next source under another case",
          {"a0001.txt", "a0002.txt"},
          {},
@@ -232,9 +250,12 @@ TEST(CaseInsensitiveVolume, NoFalseDuplicateWhenTheOnlyMatchIsTheSourceItself) {
     };
     const std::string contents[] = {"first", "second"};
     for (const Row& row : rows) {
-        for (const bool refuseNoReplace : {false, true}) {
+        for (const int volume : {0, 1, 2}) {
+            const bool refuseNoReplace = volume == 1;
+            const bool inodePerSpelling = volume == 2;
             SCOPED_TRACE(testing::Message()
-                         << row.name << (refuseNoReplace ? ", link and unlink" : ""));
+                         << row.name << (refuseNoReplace ? ", link and unlink" : "")
+                         << (inodePerSpelling ? ", an inode number per spelling" : ""));
             test::TempDir dir;
             ASSERT_TRUE(dir.valid());
             for (std::size_t i = 0; i < row.sources.size(); ++i) {
@@ -247,7 +268,7 @@ TEST(CaseInsensitiveVolume, NoFalseDuplicateWhenTheOnlyMatchIsTheSourceItself) {
                     ASSERT_TRUE(dir.Write(name, content));
                 }
             }
-            CaseFoldingSystemCalls calls(refuseNoReplace);
+            CaseFoldingSystemCalls calls(refuseNoReplace, inodePerSpelling);
             PosixFileSystem fs(calls);
             test::RecordingMessageBox box;
             RenameOK = true;
