@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filesystem.h"
+#include "systemcalls.h"
 
 namespace korvan {
 
@@ -21,6 +22,8 @@ struct Listing {
 };
 
 Listing ReadDirectoryEntries(const std::string& path);
+// The same through `calls`, which tests can make fail.
+Listing ReadDirectoryEntriesThrough(SystemCalls& calls, const std::string& path);
 // What a reading gives that has not answered by its deadline: the error a network volume gives
 // when its server has stopped answering (ETIMEDOUT).
 Listing UnansweredListing();

@@ -132,15 +132,23 @@ class PosixRenameDirectory : public RenameDirectory {
     // target's directory has exactly one entry that the target's name finds, and it is spelt as
     // the source.
     bool IsTheOnlyMatch(const char* source, const char* target) {
-        std::vector<std::string> names;
-        if (calls_.listNames(fd_, DirectoryPart(target).c_str(), &names) != 0) {
+        const int directory = calls_.openat(fd_, DirectoryPart(target).c_str(),
+                                            O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        if (directory < 0) {
+            return false;
+        }
+        std::vector<DirectoryRecord> entries;
+        const bool read = calls_.readDirectory(directory, &entries) == 0;
+        calls_.close(directory);
+        if (!read) {
             return false;
         }
         const std::string_view wanted = LastComponent(target);
         const std::string_view spelling = LastComponent(source);
         int matches = 0;
         bool isSource = false;
-        for (const std::string& name : names) {
+        for (const DirectoryRecord& entry : entries) {
+            const std::string& name = entry.name;
             if (name == wanted || DifferInLetterCaseAlone(name, wanted)) {
                 ++matches;
                 isSource = name == spelling;

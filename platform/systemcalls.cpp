@@ -38,22 +38,28 @@ class PosixSystemCalls : public SystemCalls {
     int mknodat(int dirfd, const char* path, mode_t mode, dev_t dev) override {
         return ::mknodat(dirfd, path, mode, dev);
     }
-    int listNames(int dirfd, const char* path, std::vector<std::string>* names) override {
-        const int fd = ::openat(dirfd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    int readDirectory(int fd, std::vector<DirectoryRecord>* entries) override {
+        // A descriptor of its own for the stream, which closes it; the caller's stays open.
+        const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
         if (dir == nullptr) {
             const int error = errno;
-            if (fd >= 0) {
-                ::close(fd);
+            if (own >= 0) {
+                ::close(own);
             }
             errno = error;
             return -1;
         }
-        errno = 0;
-        while (const dirent* entry = ::readdir(dir)) {
+        ::rewinddir(dir);  // the two descriptors share one position
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir);
+            if (entry == nullptr) {
+                break;
+            }
             const std::string_view name = entry->d_name;
             if (name != "." && name != "..") {
-                names->emplace_back(name);
+                entries->push_back({std::string(name), entry->d_type});
             }
         }
         const int error = errno;

@@ -11,6 +11,12 @@
 
 namespace korvan {
 
+// One entry of a directory as readdir gives it.
+struct DirectoryRecord {
+    std::string name;
+    unsigned char type;  // DT_REG, DT_DIR, DT_LNK, ...; DT_UNKNOWN where the volume does not say
+};
+
 // Each returns 0 (or a descriptor) or -1 with errno set, like the call it stands for.
 class SystemCalls {
   public:
@@ -28,8 +34,9 @@ class SystemCalls {
     // Makes a node relative to `dirfd`; fails with EEXIST when the name is taken, whatever has it
     // (a dangling link included).
     virtual int mknodat(int dirfd, const char* path, mode_t mode, dev_t dev) = 0;
-    // The names in the directory `path` relative to `dirfd`, "." and ".." left out.
-    virtual int listNames(int dirfd, const char* path, std::vector<std::string>* names) = 0;
+    // Appends the entries of the directory open at `fd`, which stays open, in readdir's order,
+    // "." and ".." left out. A reading that fails part way appends what it read and fails.
+    virtual int readDirectory(int fd, std::vector<DirectoryRecord>* entries) = 0;
 };
 
 // The real calls.

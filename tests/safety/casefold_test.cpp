@@ -121,8 +121,8 @@ class CaseFoldingSystemCalls : public SystemCalls {
         }
         return real_.mknodat(dirfd, lookup.path.c_str(), mode, dev);
     }
-    int listNames(int dirfd, const char* path, std::vector<std::string>* names) override {
-        return real_.listNames(dirfd, Find(dirfd, path).path.c_str(), names);
+    int readDirectory(int fd, std::vector<DirectoryRecord>* entries) override {
+        return real_.readDirectory(fd, entries);
     }
 
   private:

@@ -24,7 +24,7 @@ class FaultySystemCalls : public SystemCalls {
         Fstatat,
         Openat,
         Mknodat,
-        ListNames
+        ReadDirectory
     };
 
     explicit FaultySystemCalls(SystemCalls& under = RealSystemCalls()) : real_(under) {}
@@ -67,8 +67,16 @@ class FaultySystemCalls : public SystemCalls {
     int mknodat(int dirfd, const char* path, mode_t mode, dev_t dev) override {
         return Fails(Call::Mknodat) ? -1 : real_.mknodat(dirfd, path, mode, dev);
     }
-    int listNames(int dirfd, const char* path, std::vector<std::string>* names) override {
-        return Fails(Call::ListNames) ? -1 : real_.listNames(dirfd, path, names);
+    // A reading that fails does so part way: after what the real one reads.
+    int readDirectory(int fd, std::vector<DirectoryRecord>* entries) override {
+        const bool fails = Fails(Call::ReadDirectory);
+        const int error = errno;
+        const int result = real_.readDirectory(fd, entries);
+        if (fails) {
+            errno = error;
+            return -1;
+        }
+        return result;
     }
 
   private:
