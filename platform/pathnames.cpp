@@ -8,6 +8,25 @@ const char* RelativeToDirectory(const std::string& name) {
     return name.c_str() + (start == std::string::npos ? name.size() : start);
 }
 
+std::string NormalisedPath(std::string_view path) {
+    std::string result = "/";
+    for (const char c : path) {
+        if (c != '/' || result.back() != '/') {
+            result.push_back(c);
+        }
+    }
+    if (result.size() > 1 && result.back() == '/') {
+        result.pop_back();
+    }
+    return result;
+}
+
+std::string ParentDirectory(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string_view::npos ? std::string("/")
+                                                         : std::string(path.substr(0, slash));
+}
+
 std::string_view LastComponent(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);

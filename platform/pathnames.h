@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The rules on a path's bytes that the adapters share, free of system calls.
+// The rules on a path's bytes, free of system calls: the adapters' relative paths and names, and
+// the absolute paths of the directories the user browses.
 
 #include <string>
 #include <string_view>
@@ -10,6 +11,13 @@ namespace korvan {
 // A name is joined to the directory's path as path + "/" + name, where repeated slashes count
 // as one: a leading "/" must not lead out of the directory. The name without its leading "/"s.
 const char* RelativeToDirectory(const std::string& name);
+
+// An absolute path with repeated "/" as one and no "/" at the end ("/a//b/" is "/a/b"); a relative
+// path is taken from the root.
+std::string NormalisedPath(std::string_view path);
+
+// The directory that holds what a normalised absolute path names; the root for the root.
+std::string ParentDirectory(std::string_view path);
 
 // What follows the last "/", the whole path when it has none.
 std::string_view LastComponent(std::string_view path);
