@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "faultysystemcalls.h"
 #include "inputclosed.h"
@@ -440,6 +441,31 @@ TEST_F(PosixFileSystemTest, AFullDirectoryIsToldFromAnIllegalName) {
         EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt", "sub"}));
         EXPECT_EQ(dir_.Read("a.txt"), "A");
     }
+}
+
+// Every probe name finds a file already there: the probe tells nothing, and the refusal stays
+// the name's, as before any probe.
+class EveryProbeNameTaken : public test::FaultySystemCalls {
+  public:
+    int mknodat(int, const char* path, mode_t, dev_t) override {
+        if (std::string_view(path) != "c.txt") {
+            ++probes;
+        }
+        errno = std::string_view(path) == "c.txt" ? EPERM : EEXIST;
+        return -1;
+    }
+    int probes = 0;
+};
+
+TEST_F(PosixFileSystemTest, AProbeThatFindsEveryNameTakenLeavesTheNameToBlame) {
+    EveryProbeNameTaken calls;
+    calls.FailOn(Call::Renameat2, 1, EINVAL);
+    calls.FailOn(Call::Linkat, 0, EPERM);
+    calls.FailOn(Call::Openat, 0, EPERM);
+    auto directory = Open(calls);
+    EXPECT_EQ(directory->Rename("a.txt", "c.txt").number, ErrBadFileName);
+    EXPECT_GT(calls.probes, 1);
+    EXPECT_EQ(dir_.Read("a.txt"), "A");
 }
 
 TEST_F(PosixFileSystemTest, FallbackFailuresLeaveOnlyTheOldName) {
