@@ -27,6 +27,8 @@ TEST(NumericValue, ReadsTheNumberAtTheStartOfTheText) {
     const std::string tailAfterExponent = fourHundredZeros + "e-5xx";
     // 1e-400, too small, though its exponent is positive: every digit stands after the point.
     const std::string pointFirst = "." + std::string(400, '0') + "1e1";
+    // 1e400, too large, though its exponent is negative: the digits before the point outweigh it.
+    const std::string negativeExponent = "1" + std::string(1000, '0') + "e-600";
     const Row rows[] = {
         {"0001", 1},
         {"+1", 1},
@@ -64,6 +66,7 @@ TEST(NumericValue, ReadsTheNumberAtTheStartOfTheText) {
         {fourHundredZeros.c_str(), Largest},
         {tailAfterExponent.c_str(), Largest},
         {pointFirst.c_str(), 0},
+        {negativeExponent.c_str(), Largest},
     };
     for (const Row& row : rows) {
         // In a buffer of its own length, so that a read past the end shows under the sanitizers.
