@@ -115,7 +115,9 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
         for (std::size_t i = 0; i < n; ++i) {
             const std::string& entry = job.entries[i];
             targets.Next(entry, target);
-
+            if (progress != nullptr) {
+                progress->Starting(i);
+            }
             if (const FsError error = opened.directory->Rename(entry, target)) {
                 fail(i, error, true);
                 break;

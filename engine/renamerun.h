@@ -48,10 +48,14 @@ struct RenameOutcome {
     std::vector<std::string> entriesNow;
 };
 
-// Told after each renamed file; returning false ends the run after that file.
+// Told before each file's rename and after each renamed file; returning false from Continue ends
+// the run after that file.
 class RenameProgress {
   public:
     virtual ~RenameProgress() = default;
+    // The rename of entry `index` is about to be asked of the file system, which may take long to
+    // answer (a share whose server has stopped).
+    virtual void Starting(std::size_t /*index*/) {}
     virtual bool Continue(std::size_t done, std::size_t total) = 0;
 };
 

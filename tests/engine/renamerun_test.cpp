@@ -217,11 +217,15 @@ TEST_F(RenameRun, MissingSourceIsPassedOnWithoutAMessage) {
 class StopAfter : public RenameProgress {
   public:
     explicit StopAfter(std::size_t files) : files_(files) {}
+    void Starting(std::size_t index) override { started.push_back(index); }
     bool Continue(std::size_t done, std::size_t total) override {
         calls.emplace_back(done, total);
+        // Each file is announced before its rename, and only then.
+        EXPECT_EQ(started.size(), done);
         return done < files_;
     }
     std::vector<std::pair<std::size_t, std::size_t>> calls;
+    std::vector<std::size_t> started;  // the entries announced by Starting, in order
 
   private:
     std::size_t files_;
@@ -343,6 +347,7 @@ TEST_F(RenameRun, ProgressCanStopTheRun) {
     EXPECT_FALSE(outcome.renameOK);
     EXPECT_EQ(outcome.renamed, 2u);
     EXPECT_EQ(stop.calls, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));
+    EXPECT_EQ(stop.started, (std::vector<std::size_t>{0, 1}));
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_FALSE(RenameOK);
     EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"P1", "a"}, {"P2", "b"}, {"c", "c"}}));
