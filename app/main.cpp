@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Korvan gives a block of files in one directory new sequential names. It starts with its splash
 // window; when the splash's time is up, the main window comes up centred with its dialogs wired.
-// The program ends when its last window closes.
+// The program ends when its last window closes, or at a stop signal from the session. A rename
+// run works on a thread of its own; a volume that has stopped answering may hold it in the kernel
+// after the windows have gone, and the process then ends when the kernel lets that thread go.
 #include <QApplication>
 
 #include "dialogopener.h"
@@ -24,11 +26,13 @@ int main(int argc, char* argv[]) {
     // main window lists the volumes.
     korvan::ProbeVolumesAhead();
     korvan::QuitOnSignal quitOnSignal;
-    korvan::PosixFileSystem fileSystem;
+    // Never destroyed: a run's thread held by a volume may still be inside it while the program
+    // ends.
+    static auto* const fileSystem = new korvan::PosixFileSystem;
     auto* splash = new korvan::Form1;
-    QObject::connect(splash, &korvan::Form1::timeUp, [&fileSystem] {
+    QObject::connect(splash, &korvan::Form1::timeUp, [] {
         korvan::SelectFormServices services;
-        services.fileSystem = &fileSystem;
+        services.fileSystem = fileSystem;
         // The window deletes itself when closed; message boxes come up over it.
         auto* form = new korvan::SelectForm(services);
         form->ShowCentred();

@@ -2,6 +2,7 @@
 #include "dialogopener.h"
 
 #include <QWidget>
+#include <utility>
 
 #include "aboutwindow.h"
 #include "extension.h"
@@ -10,9 +11,8 @@
 
 namespace korvan {
 
-DialogOpener::DialogOpener(QWidget& window, RenameHost& host,
-                           std::chrono::milliseconds progressAfter)
-    : QObject(&window), window_(window), host_(host), progressAfter_(progressAfter) {}
+DialogOpener::DialogOpener(QWidget& window, RenameHost& host, RunTiming timing)
+    : QObject(&window), window_(window), host_(host), timing_(std::move(timing)) {}
 
 DialogOpener::~DialogOpener() {
     // The main window is going. A dialog left in the taskbar would keep the program running
@@ -27,7 +27,7 @@ DialogOpener::~DialogOpener() {
 
 void DialogOpener::OpenExtension() {
     if (extension_ == nullptr) {
-        extension_ = new Extension(host_, progressAfter_);
+        extension_ = new Extension(host_, timing_);
         KeepAbove(*extension_, window_);
     }
     extension_->Open();

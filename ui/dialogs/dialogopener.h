@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <chrono>
 
 #include "runprogress.h"
 
@@ -25,8 +24,7 @@ class DialogOpener : public QObject {
   public:
     // A child of `window`; the extension dialog works on `host`. The main window's RENAME and
     // ABOUT requests are connected to the openers where the program is put together.
-    DialogOpener(QWidget& window, RenameHost& host,
-                 std::chrono::milliseconds progressAfter = RunProgress::DefaultShowAfter);
+    DialogOpener(QWidget& window, RenameHost& host, RunTiming timing = {});
     ~DialogOpener() override;
 
     // A fresh dialog starts with "*"; an open one keeps its text and comes to the front, also
@@ -41,7 +39,7 @@ class DialogOpener : public QObject {
   private:
     QWidget& window_;  // the main window, whose child this is
     RenameHost& host_;
-    std::chrono::milliseconds progressAfter_;
+    RunTiming timing_;
     QPointer<Extension> extension_;  // null once it has closed
     QPointer<AboutWindow> about_;
 };

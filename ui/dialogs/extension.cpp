@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <limits>
+#include <utility>
 
 #include "alttyping.h"
 #include "dialogbutton.h"
@@ -19,9 +20,9 @@
 
 namespace korvan {
 
-Extension::Extension(RenameHost& host, std::chrono::milliseconds progressAfter)
+Extension::Extension(RenameHost& host, RunTiming timing)
     : QDialog(nullptr, FixedDialogFlags),
-      workflow_(host, progressAfter),
+      workflow_(host, std::move(timing)),
       Command2_(new DialogButton(QStringLiteral("&forget it!"), this)),
       Command1_(new DialogButton(QStringLiteral("&Proceed"), this)),
       ChangeString_(new QLineEdit(this)),
@@ -123,7 +124,7 @@ void Extension::ForgetIt() {
 }
 
 void Extension::closeEvent(QCloseEvent* event) {
-    // The run reads the dialog until it returns, and message boxes during the run let events in.
+    // The progress window stands over the dialog until the run has ended.
     if (running_) {
         event->ignore();
         return;

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 #include <QSize>
-#include <chrono>
+#include <utility>
 
 #include "renameworkflow.h"
 #include "runprogress.h"
@@ -25,8 +25,7 @@ class Extension : public QDialog {
   public:
     static constexpr QSize OuterSize{639, 309};
 
-    explicit Extension(RenameHost& host,
-                       std::chrono::milliseconds progressAfter = RunProgress::DefaultShowAfter);
+    explicit Extension(RenameHost& host, RunTiming timing = {});
 
     // Sizes, centres, shows and raises the dialog; the box keeps the text it holds.
     void Open();
@@ -42,7 +41,7 @@ class Extension : public QDialog {
 
   private:
     RenameWorkflow workflow_;
-    bool running_ = false;  // inside Proceed: the dialog must stay
+    bool running_ = false;  // from Proceed to the run's end: the dialog must stay
 
     QPushButton* const Command2_;    // "forget it!"
     QPushButton* const Command1_;    // Proceed

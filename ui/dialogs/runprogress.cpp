@@ -1,70 +1,74 @@
 // SPDX-License-Identifier: MIT
 #include "runprogress.h"
 
-#include <QCoreApplication>
-#include <QProgressDialog>
 #include <QWidget>
-#include <algorithm>
-#include <limits>
+#include <cmath>
 
-#include "quitonsignal.h"
+#include "quotedname.h"
+#include "renamejobrun.h"
+#include "runprogresswindow.h"
 
 namespace korvan {
 
 namespace {
 
-int ClampToInt(std::size_t value) {
-    return static_cast<int>(std::min<std::size_t>(value, std::numeric_limits<int>::max()));
+using Seconds = std::chrono::duration<double>;
+
+// "About 40 s left", "About 3 min left"; rounded up, so that the count reaches 1 and not 0.
+QString TimeLeftText(Seconds left) {
+    const double seconds = std::max(1.0, std::ceil(left.count()));
+    if (seconds < 60) {
+        return QStringLiteral("About %1 s left").arg(seconds);
+    }
+    return QStringLiteral("About %1 min left").arg(std::ceil(seconds / 60));
 }
 
 }  // namespace
 
-RunProgress::RunProgress(QWidget* parent, std::chrono::milliseconds showAfter)
-    : parent_(parent), showAfter_(showAfter) {
-    clock_.start();
+RunProgress::RunProgress(QWidget* over, RenameJobRun& run, std::chrono::milliseconds showAfter)
+    : over_(over), run_(run), showAfter_(showAfter) {
+    timer_.setInterval(UpdateEvery);
+    connect(&timer_, &QTimer::timeout, this, &RunProgress::Update);
+    timer_.start();
+    Update();
 }
 
 RunProgress::~RunProgress() {
-    delete dialog_.data();
+    delete window_.data();
 }
 
-bool RunProgress::Continue(std::size_t done, std::size_t total) {
-    // A stop signal stops the run as Stop does, also where the window has not come up.
-    if (StopSignalled()) {
-        return false;
-    }
-    const qint64 now = clock_.elapsed();
-    if (!opened_) {
-        if (now < showAfter_.count()) {
-            return true;
+void RunProgress::Stop() {
+    run_.Stop();
+    Update();  // says at once that the run stops
+}
+
+void RunProgress::Update() {
+    const RunState::Reading reading = run_.state().Now();
+    if (window_.isNull()) {
+        if (reading.elapsed < showAfter_ || over_.isNull()) {
+            return;
         }
-        opened_ = true;
-        dialog_ = new QProgressDialog(parent_.data());
-        dialog_->setWindowTitle(QStringLiteral("Renaming"));
-        dialog_->setCancelButtonText(QStringLiteral("&Stop"));
-        dialog_->setWindowModality(Qt::ApplicationModal);
-        dialog_->setAutoClose(false);
-        dialog_->setAutoReset(false);
-        dialog_->setMinimumDuration(0);
-        dialog_->setRange(0, ClampToInt(total));
-        // Esc or the close box must stop the run too: a hidden window would no longer keep
-        // input away from the other windows while the run goes on.
-        QObject::connect(dialog_.data(), &QProgressDialog::rejected, dialog_.data(),
-                         &QProgressDialog::cancel);
-        dialog_->show();
-    } else if (now - updatedAt_ < UpdateEvery.count()) {
-        // Repainting after every file would cost more than renaming it; a Stop can only have
-        // come in while events were let in.
-        return true;
+        window_ = new RunProgressWindow(over_.data(), [this] { Stop(); });
     }
-    updatedAt_ = now;
-    if (dialog_.isNull()) {
-        return false;
+    window_->Show(Text(reading), reading.done, reading.total);
+}
+
+QString RunProgress::Text(const RunState::Reading& reading) const {
+    QStringList lines{
+        QStringLiteral("%1 of %2 files renamed").arg(reading.done).arg(reading.total)};
+    const bool stopping = run_.state().stopAsked();
+    if (stopping) {
+        lines << QStringLiteral("Stopping after the file under way\u2026");
     }
-    dialog_->setLabelText(QStringLiteral("%1 of %2 files renamed").arg(done).arg(total));
-    dialog_->setValue(ClampToInt(done));
-    QCoreApplication::processEvents();
-    return !dialog_.isNull() && !dialog_->wasCanceled() && !StopSignalled();
+    if (reading.underWay && reading.underWayFor >= WaitingAfter) {
+        lines << QStringLiteral("Waiting for the volume to rename %1\u2026")
+                     .arg(QString::fromStdString(QuotedName(run_.entry(*reading.underWay))));
+    } else if (!stopping && reading.done >= EstimateAfterFiles &&
+               reading.elapsed >= EstimateAfter && reading.done < reading.total) {
+        const Seconds perFile = Seconds(reading.elapsed) / static_cast<double>(reading.done);
+        lines << TimeLeftText(perFile * static_cast<double>(reading.total - reading.done));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace korvan

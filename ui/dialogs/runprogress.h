@@ -1,43 +1,65 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Progress of a long rename run: a modal window with the count done and a Stop button.
+// The progress of a run as the user sees it: nothing for a short run; once the run has lasted
+// `showAfter`, a window over the extension dialog, brought up to date from the run's shared
+// state on a timer, whatever the volume does. It says how many files are renamed, which file the
+// run waits for when a rename has not come back for WaitingAfter, the time left once it can be
+// estimated, and, once Stop, Esc or its close box has asked for the stop, that the run stops
+// after the file under way.
 
-#include <QElapsedTimer>
+#include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QTimer>
 #include <chrono>
-#include <cstddef>
 
-#include "renamerun.h"
+#include "runstate.h"
 
-class QProgressDialog;
 class QWidget;
 
 namespace korvan {
 
-// Stays invisible for short runs. Once a run has lasted `showAfter`, it shows a modal progress
-// window over `parent` and lets the event loop run after a file now and then, so the program
-// repaints while no input reaches its other windows. Stop ends the run after the current file,
-// and so does a stop signal from the session, whether the window has come up or not.
-class RunProgress : public RenameProgress {
+class RenameJobRun;
+class RunProgressWindow;
+
+class RunProgress : public QObject {
   public:
     static constexpr std::chrono::milliseconds DefaultShowAfter{1000};
-    // How often the shown window is brought up to date and answers Stop.
+    // How often the shown window is brought up to date.
     static constexpr std::chrono::milliseconds UpdateEvery{50};
+    // A rename that has not come back by then is named as the one the run waits for.
+    static constexpr std::chrono::milliseconds WaitingAfter{1000};
+    // The time left is estimated once this many files are done and this long has passed.
+    static constexpr std::size_t EstimateAfterFiles = 3;
+    static constexpr std::chrono::milliseconds EstimateAfter{2000};
 
-    explicit RunProgress(QWidget* parent, std::chrono::milliseconds showAfter = DefaultShowAfter);
+    RunProgress(QWidget* over, RenameJobRun& run,
+                std::chrono::milliseconds showAfter = DefaultShowAfter);
     ~RunProgress() override;
     RunProgress(const RunProgress&) = delete;
     RunProgress& operator=(const RunProgress&) = delete;
 
-    bool Continue(std::size_t done, std::size_t total) override;
-
   private:
-    QPointer<QWidget> parent_;
+    void Update();
+    void Stop();
+    QString Text(const RunState::Reading& reading) const;
+
+    QPointer<QWidget> over_;
+    RenameJobRun& run_;
     std::chrono::milliseconds showAfter_;
-    QElapsedTimer clock_;   // started with the run
-    qint64 updatedAt_ = 0;  // clock_ time of the last update of the window
-    bool opened_ = false;
-    QPointer<QProgressDialog> dialog_;  // a child of parent_, which may delete it first
+    QTimer timer_;
+    QPointer<RunProgressWindow> window_;  // a child of over_, which may delete it first
+};
+
+// When the progress window comes up and what clock the run goes by: a seam for tests.
+struct RunTiming {
+    // Implicit: a threshold alone is a timing on the steady clock.
+    RunTiming(std::chrono::milliseconds after = RunProgress::DefaultShowAfter,
+              RunState::ClockSource by = {})
+        : showAfter(after), clock(std::move(by)) {}
+
+    std::chrono::milliseconds showAfter;
+    RunState::ClockSource clock;  // the steady clock when empty
 };
 
 }  // namespace korvan

@@ -5,9 +5,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "filesystem.h"
 #include "messagebox.h"
 #include "renamerun.h"
 
@@ -20,11 +23,21 @@ class RenameHost {
     virtual ~RenameHost() = default;
 
     virtual QWidget* hostWindow() = 0;          // for the pointer shape and as the boxes' parent
+    virtual QWidget* quitControl() = 0;         // QUIT, the one control that acts during a run
     virtual QString incrementText() const = 0;  // text of the increment box
     virtual std::int64_t Confere() const = 0;
     virtual void IncrementError() = 0;
-    // Renames the rename list with the window's parameters and the given extension rule.
-    virtual RenameOutcome RenameIt(const std::string& extensionRule, RenameProgress* progress) = 0;
+    // The job of renaming the rename list with the window's parameters and the given extension
+    // rule. Its entries are the rename list's own: valid until the list changes.
+    virtual RenameJob RenameJobFor(const std::string& extensionRule) = 0;
+    virtual FileSystem& fileSystem() = 0;
+    // A run has started: changes of the mount table and volumes' late answers wait until it ends.
+    virtual void RunStarted() = 0;
+    // The run has ended: what waited is taken up, then `reread` (when given) reads the
+    // directory again. If either shows a box, the box titled `summaryTitle` with `summaryText`
+    // (the run's own outcome) comes first, when the text is not empty.
+    virtual void RunEnded(std::string_view summaryTitle, std::string_view summaryText,
+                          const std::function<void()>& reread) = 0;
     virtual void ReadDirectory() = 0;
     // Reads the directory again and keeps the rename list with these entries, in this order, as
     // one change: after a run that renamed some files and then stopped.

@@ -172,10 +172,11 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
       ownMessageBox_(services.messageBox ? nullptr : std::make_unique<QtMessageBox>(this)),
       fileSystem_(services.fileSystem ? *services.fileSystem : *ownFileSystem_),
       messageBox_(services.messageBox ? *services.messageBox : *ownMessageBox_),
+      boxes_(messageBox_),
       browser_(services.volumes ? std::move(*services.volumes) : MountedVolumes(),
-               WorkingDirectory(services), messageBox_, NaturalOrder::ForUser(),
+               WorkingDirectory(services), boxes_, NaturalOrder::ForUser(),
                std::move(services.volumeReading)),
-      renameList_(*browser_.nameListModel(), *browser_.nameListSelection(), messageBox_),
+      renameList_(*browser_.nameListModel(), *browser_.nameListSelection(), boxes_),
       footerHelp_(*this, [this](int row) { ImprimaRodape(row); }),
       Image1_(PlacePicture(this)),
       Rodape_(PlaceFooter(this)),
@@ -231,6 +232,8 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
 
 SelectForm::~SelectForm() {
     waitingForDrive_.reset();
+    // What a run left waiting has no window left to change.
+    runHold_.reset();
     // The controls go first, while the lists they show and the handlers they call still exist.
     delete coupling_;
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
@@ -386,7 +389,7 @@ void SelectForm::EraseFromRenlist(bool ShiftDown) {
 }
 
 void SelectForm::IncrementError() {
-    korvan::IncrementError(messageBox_);
+    korvan::IncrementError(boxes_);
 }
 
 void SelectForm::ReadDirectory() {
@@ -405,7 +408,7 @@ void SelectForm::ReadDirectoryKeeping(std::vector<std::string> entries) {
     }
 }
 
-RenameOutcome SelectForm::RenameIt(const std::string& extensionRule, RenameProgress* progress) {
+RenameJob SelectForm::RenameJobFor(const std::string& extensionRule) {
     RenameJob job;
     job.directory = browser_.directoryPath();
     job.entries = std::span<const std::string>(renameList_.entries());
@@ -413,9 +416,34 @@ RenameOutcome SelectForm::RenameIt(const std::string& extensionRule, RenameProgr
     job.startText = StNumber_->text().toStdString();
     job.incrementText = IncrementValue_->text().toStdString();
     job.extensionRule = extensionRule;
+    return job;
+}
+
+RenameOutcome SelectForm::RenameIt(const std::string& extensionRule, RenameProgress* progress) {
     // The job holds the rename list's entries, which a volume that goes would empty.
     const auto hold = browser_.HoldChanges();
-    return korvan::RenameIt(job, fileSystem_, messageBox_, progress);
+    return korvan::RenameIt(RenameJobFor(extensionRule), fileSystem_, boxes_, progress);
+}
+
+void SelectForm::RunStarted() {
+    // The hold is made in place: it can be neither copied nor moved.
+    runHold_.reset(new OperationGate::Hold(browser_.HoldChanges()));
+}
+
+void SelectForm::RunEnded(std::string_view summaryTitle, std::string_view summaryText,
+                          const std::function<void()>& reread) {
+    if (!summaryText.empty()) {
+        boxes_.SetPreface(summaryTitle, summaryText);
+    }
+    runHold_.reset();
+    if (reread) {
+        reread();
+    }
+    boxes_.ClearPreface();
+}
+
+QWidget* SelectForm::quitControl() {
+    return Cancelar_;
 }
 
 void SelectForm::ShowWaitingForDrive(bool waiting) {

@@ -30,6 +30,8 @@
 #include "filesystem.h"
 #include "footerhelp.h"
 #include "messagebox.h"
+#include "operationgate.h"
+#include "prefacedmessagebox.h"
 #include "renamehost.h"
 #include "renamelist.h"
 #include "renamerun.h"
@@ -82,14 +84,21 @@ class SelectForm : public QWidget, public RenameHost {
     void ReadDirectory() override;
     void ReadDirectoryKeeping(std::vector<std::string> entries) override;
     // Renames the rename list in NameList's directory with the boxes' prefix, start and
-    // increment and the given extension rule.
-    RenameOutcome RenameIt(const std::string& extensionRule, RenameProgress* progress) override;
+    // increment and the given extension rule, on this thread, holding the browser's changes back
+    // until it returns.
+    RenameOutcome RenameIt(const std::string& extensionRule, RenameProgress* progress);
     void ImprimaRodape(int Index);
 
     // RenameHost
     QWidget* hostWindow() override { return this; }
+    QWidget* quitControl() override;
     QString incrementText() const override;
-    MessageBox& messageBox() override { return messageBox_; }
+    RenameJob RenameJobFor(const std::string& extensionRule) override;
+    FileSystem& fileSystem() override { return fileSystem_; }
+    void RunStarted() override;
+    void RunEnded(std::string_view summaryTitle, std::string_view summaryText,
+                  const std::function<void()>& reread) override;
+    MessageBox& messageBox() override { return boxes_; }
 
     SourceBrowser& browser() { return browser_; }
 
@@ -115,6 +124,7 @@ class SelectForm : public QWidget, public RenameHost {
     std::unique_ptr<MessageBox> ownMessageBox_;
     FileSystem& fileSystem_;
     MessageBox& messageBox_;
+    PrefacedMessageBox boxes_;  // over messageBox_: every box of the window goes through it
     SourceBrowser browser_;
     RenameList renameList_;
     FooterHelp footerHelp_;
@@ -141,6 +151,8 @@ class SelectForm : public QWidget, public RenameHost {
     TopRowCoupling* coupling_ = nullptr;
     // The hourglass while a drive change waits for its volume.
     std::unique_ptr<PointerShape> waitingForDrive_;
+    // The browser's changes held back while a run is under way.
+    std::unique_ptr<OperationGate::Hold> runHold_;
 };
 
 }  // namespace korvan

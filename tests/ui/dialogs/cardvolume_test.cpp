@@ -83,7 +83,7 @@ TEST_P(CardVolumeTest, CaseOnlyJob) {
     test::Type(LineEdit(form_, "StNumber"), "1");
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(test::Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(dialog));
 
     EXPECT_TRUE(box_.shown.empty()) << box_.shown[0].text;
     EXPECT_TRUE(RenameOK);
@@ -106,7 +106,7 @@ TEST_P(CardVolumeTest, ColonInThePrefix) {
     const Lists before = ListsNow();
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(test::Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(dialog));
 
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].title + ": " + box_.shown[0].text,

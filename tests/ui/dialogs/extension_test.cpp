@@ -59,10 +59,13 @@ class ExtensionTest : public WindowsTest {
         EXPECT_EQ(RowsOnScreen(ListView(form_, "List1")), numbers.mid(0, shownEntries.size()));
     }
 
-    // Records the main window's pointer at every rename.
+    // Records the main window's pointer at every rename, as the window's thread sees it while
+    // the rename waits.
     void WatchPointer() {
         fs_.beforeRename = [this](const std::string&) {
-            pointers_.push_back(form_->cursor().shape());
+            QMetaObject::invokeMethod(
+                form_, [this] { pointers_.push_back(form_->cursor().shape()); },
+                Qt::BlockingQueuedConnection);
         };
     }
 
@@ -189,6 +192,7 @@ TEST_P(ExtensionRuleTest, EnterRenamesAndTheFileListShowsTheNewNames) {
         Type(RuleBox(dialog), GetParam().rule);
     }
     QTest::keyClick(RuleBox(dialog), Qt::Key_Return);
+    ASSERT_TRUE(Unloaded(dialog));
 
     EXPECT_EQ(FilesOnDisk(), GetParam().renamed);
     EXPECT_TRUE(RenameOK);
@@ -233,7 +237,7 @@ TEST_P(IncrementTest, ANegativeIncrementBelowZeroIsRefusedAnyOtherRuns) {
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
 
-    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(dialog));
 
     EXPECT_TRUE(Unloaded(dialog));
     // Either way the directory is read again and the rename list is empty.
@@ -284,7 +288,7 @@ TEST_F(ExtensionTest, ADuplicateTargetStopsTheRunAndLeavesTheListsAsTheyWere) {
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
 
-    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(dialog));
 
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
@@ -302,7 +306,7 @@ TEST_F(ExtensionTest, ADuplicateTargetStopsTheRunAndLeavesTheListsAsTheyWere) {
     Type(LineEdit(form_, "StNumber"), "0003");
     QPointer<Extension> again = PressRename();
     ASSERT_NE(again, nullptr);
-    QTest::mouseClick(Button(again, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(again));
 
     EXPECT_EQ(box_.shown.size(), 1u);
     EXPECT_TRUE(RenameOK);
@@ -320,7 +324,7 @@ TEST_F(ExtensionTest, TheBoxTakesAnyLengthAndTheFileSystemRefusesTheName) {
     RuleBox(dialog)->setText(QString(40000, QLatin1Char('x')));
     EXPECT_EQ(dialog->extensionRule().size(), 40000);
 
-    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(dialog));
 
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
@@ -340,7 +344,7 @@ TEST_F(ExtensionTest, ASourceDeletedBeforeProceedIsReportedOnceAndTheProgramGoes
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QFile::remove(dir_.qFilePath("b.doc")));
 
-    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(dialog));
 
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].title, "RENAME ERROR");
@@ -364,7 +368,7 @@ TEST_F(ExtensionTest, ASourceDeletedBeforeProceedIsReportedOnceAndTheProgramGoes
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(again->extensionRule(), QStringLiteral("*"));
-    QTest::mouseClick(Button(again, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(again));
     EXPECT_EQ(box_.shown.size(), 1u);
     EXPECT_TRUE(RenameOK);
     EXPECT_EQ(FilesOnDisk(), QStringList({"UNTITLED0002.txt", "UNTITLED0003.png"}));
@@ -379,7 +383,7 @@ TEST_F(ExtensionTest, TheReportSpellsOutControlCharactersInTheFailedName) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QFile::remove(dir_.qFilePath(files[0])));
 
-    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(dialog));
 
     ASSERT_EQ(box_.shown.size(), 1u);
     const std::string& text = box_.shown[0].text;
@@ -401,7 +405,7 @@ TEST_F(ExtensionTest, TheReportSaysWhenTheFileWasLeftUnderTwoNames) {
     fs_.calls.FailOn(Call::Renameat2, 0, EINVAL);
     fs_.calls.FailOn(Call::Unlinkat, 0, EROFS);
 
-    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(dialog));
 
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].title, RenameFailedTitle);
@@ -438,7 +442,7 @@ TEST_F(ExtensionTest, AFailurePartWayKeepsTheSelectionUnderTheNamesItsFilesHaveN
     ASSERT_NE(dialog, nullptr);
     fs_.calls.FailOn(FaultySystemCalls::Call::Renameat2, Failing, EIO);
 
-    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(dialog));
 
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
@@ -461,7 +465,7 @@ TEST_F(ExtensionTest, AFailurePartWayKeepsTheSelectionUnderTheNamesItsFilesHaveN
     Type(LineEdit(form_, "StNumber"), "2001");
     QPointer<Extension> again = PressRename();
     ASSERT_NE(again, nullptr);
-    QTest::mouseClick(Button(again, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(again));
 
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_TRUE(RenameOK);
@@ -474,50 +478,39 @@ TEST_F(ExtensionTest, AFailurePartWayKeepsTheSelectionUnderTheNamesItsFilesHaveN
     EXPECT_TRUE(Unloaded(again));
 }
 
-// Stop pressed at file k of 200: the lists show the directory as it is and the selection under
-// the names its files have now, each beside its number, and RENAME again renames all of it.
+// Stop pressed while file 51 of 200 is being renamed: that file gets its name, the run stops,
+// the box says how many were renamed and how many not, the lists show the directory as it is and
+// the selection under the names its files have now, each beside its number, and RENAME again
+// renames all of it.
 TEST_F(ExtensionTest, AStopPartWayKeepsTheSelectionUnderTheNamesItsFilesHaveNow) {
     constexpr int Count = 200;
+    constexpr int Renamed = 51;
     QStringList files;
     for (int i = 1; i <= Count; ++i) {
         files << QStringLiteral("photo_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
     }
-    fs_.beforeRename = [](const std::string&) { std::this_thread::sleep_for(1ms); };
-    Start(files, 1ms);
+    Start(files, 0ms);
     QTest::mouseClick(Button(form_, "Accept"), Qt::LeftButton, Qt::ShiftModifier);
     const QStringList numbers = Rows(ListView(form_, "List1"));
     ASSERT_EQ(numbers.size(), Count);
-    // Stop at the second sight of the progress window, past the first file.
-    QString stoppedAt;
-    QTimer watcher;
-    watcher.setInterval(0);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<QProgressDialog*>(window);
-            if (progress != nullptr && progress->isVisible() && stoppedAt.isEmpty() &&
-                progress->value() > 1) {
-                stoppedAt = progress->labelText();
-                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
-            }
-        }
-    });
-    watcher.start();
+    HoldRenamesOf({files[Renamed - 1]});
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
 
     QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
-    watcher.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.calls() == 1; }));
+    QWidget* progress = ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    QTest::mouseClick(Button(progress, "Stop"), Qt::LeftButton);
+    held_.Release();
+    ASSERT_TRUE(Unloaded(dialog));
 
-    const QRegularExpressionMatch label =
-        QRegularExpression(QStringLiteral("^(\\d+) of 200 files renamed$")).match(stoppedAt);
-    ASSERT_TRUE(label.hasMatch()) << stoppedAt.toStdString();
-    const int renamed = label.captured(1).toInt();
-    ASSERT_LT(renamed, Count);
-    EXPECT_TRUE(box_.shown.empty());
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, "RENAME STOPPED");
+    EXPECT_EQ(box_.shown[0].text, "Files renamed: 51 of 200.\rFiles not renamed: 149.");
     EXPECT_FALSE(RenameOK);
-    EXPECT_TRUE(Unloaded(dialog));
     QStringList now = files;
-    for (int i = 0; i < renamed; ++i) {
+    for (int i = 0; i < Renamed; ++i) {
         now[i] = QStringLiteral("UNTITLED%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
     }
     EXPECT_EQ(FilesOnDisk(), Sorted(now));
@@ -528,10 +521,11 @@ TEST_F(ExtensionTest, AStopPartWayKeepsTheSelectionUnderTheNamesItsFilesHaveNow)
     EXPECT_TRUE(Button(form_, "Renomear")->isEnabled());
 
     // Another start number and RENAME again: every file of the selection gets its name.
+    box_.shown.clear();
     Type(LineEdit(form_, "StNumber"), QStringLiteral("1001"));
     QPointer<Extension> again = PressRename();
     ASSERT_NE(again, nullptr);
-    QTest::mouseClick(Button(again, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(again));
 
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_TRUE(RenameOK);
@@ -542,7 +536,6 @@ TEST_F(ExtensionTest, AStopPartWayKeepsTheSelectionUnderTheNamesItsFilesHaveNow)
     EXPECT_EQ(FilesOnDisk(), renamedAll);
     EXPECT_EQ(Rows(ListView(form_, "NameList")), renamedAll);
     EXPECT_TRUE(Rows(ListView(form_, "RenFiles")).isEmpty());
-    EXPECT_TRUE(Unloaded(again));
 }
 
 TEST_F(ExtensionTest, ARenameListEmptiedWhileTheDialogIsOpenRenamesNothingAndRereads) {
@@ -555,7 +548,7 @@ TEST_F(ExtensionTest, ARenameListEmptiedWhileTheDialogIsOpenRenamesNothingAndRer
     ASSERT_TRUE(Rows(ListView(form_, "RenFiles")).isEmpty());
     ASSERT_TRUE(MakeFile("new.txt"));
 
-    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(Proceed(dialog));
 
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_EQ(FilesOnDisk(), QStringList({"a.txt", "b.doc", "c.png", "new.txt"}));
@@ -608,6 +601,7 @@ TEST_F(ExtensionTest, EnterOnForgetItStillProceeds) {
     ASSERT_NE(dialog, nullptr);
 
     QTest::keyClick(Button(dialog, "Command2"), Qt::Key_Return);
+    ASSERT_TRUE(Unloaded(dialog));
 
     EXPECT_EQ(FilesOnDisk(), QStringList({"UNTITLED0001.txt", "b.doc", "c.png"}));
     EXPECT_TRUE(Unloaded(dialog));
@@ -697,7 +691,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ClosedHostCase{"ForgetItAfterTheWindowIsGone", "Command2", true}),
     [](const testing::TestParamInfo<ClosedHostCase>& row) { return row.param.name; });
 
-// A slow file system and a tiny threshold bring up the progress window after the first file.
+// A run whose renames wait while the test holds them, over a clock the test moves.
 class LongRunTest : public ExtensionTest {
   protected:
     static constexpr int FileCount = 5;
@@ -706,37 +700,30 @@ class LongRunTest : public ExtensionTest {
         for (int i = 0; i < FileCount; ++i) {
             files_ << QStringLiteral("f%1.txt").arg(i);
         }
-        fs_.beforeRename = [](const std::string&) { std::this_thread::sleep_for(2ms); };
-        Start(files_, 1ms);
+        Start(files_, RunTiming(RunProgress::DefaultShowAfter, clock_.source()));
         QTest::mouseClick(Button(form_, "Accept"), Qt::LeftButton, Qt::ShiftModifier);
     }
 
-    // Calls `onSight` with the progress window each time the run lets events in.
-    void WatchProgress(std::function<void(QProgressDialog&)> onSight) {
-        watcher_.setInterval(0);
-        QObject::connect(&watcher_, &QTimer::timeout, [this, onSight = std::move(onSight)] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (auto* progress = qobject_cast<QProgressDialog*>(window);
-                    progress != nullptr && progress->isVisible()) {
-                    seen_ = true;
-                    modalNow_ = QApplication::activeModalWidget() == progress &&
-                                progress->windowModality() == Qt::ApplicationModal;
-                    onSight(*progress);
-                }
-            }
-        });
-        watcher_.start();
+    // Proceeds, and returns once the rename of `held` (an index into files_) waits, with the
+    // progress window up.
+    QWidget* ProceedUntilHeldAt(const QPointer<Extension>& dialog, int held) {
+        HoldRenamesOf({files_[held]});
+        QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return held_.calls() == 1; }));
+        clock_.Advance(RunProgress::DefaultShowAfter);
+        EXPECT_TRUE(QTest::qWaitFor([] { return ProgressWindow() != nullptr; }));
+        return ProgressWindow();
     }
 
     QStringList files_;
-    QTimer watcher_;
-    bool seen_ = false;
-    bool modalNow_ = false;
+    TestClock clock_;
 };
 
+// The progress window waits for its threshold on the run's clock, comes up over the dialog
+// without keeping input from QUIT, and says at once that the run stops after the file under way.
 struct StopCase {
     const char* name;
-    std::function<void(QProgressDialog&)> stop;
+    std::function<void(QWidget&)> stop;
 };
 void PrintTo(const StopCase& row, std::ostream* out) {
     *out << row.name;
@@ -744,146 +731,235 @@ void PrintTo(const StopCase& row, std::ostream* out) {
 
 class StopTest : public LongRunTest, public testing::WithParamInterface<StopCase> {};
 
-TEST_P(StopTest, StopEndsTheRunAfterTheCurrentFileAsASeenFailure) {
+TEST_P(StopTest, StopEndsTheRunAfterTheFileUnderWayAndSaysWhatWasRenamed) {
     const Lists before = ListsNow();
-    QString firstLabel;
-    QString title;
-    QString button;
-    int firstValue = -1;
-    int total = 0;
-    WatchProgress([&](QProgressDialog& progress) {
-        if (firstLabel.isEmpty()) {
-            firstLabel = progress.labelText();
-            title = progress.windowTitle();
-            const QList<QPushButton*> buttons = progress.findChildren<QPushButton*>();
-            button = buttons.size() == 1 ? buttons.front()->text() : QString();
-            firstValue = progress.value();
-            total = progress.maximum();
-        }
-        GetParam().stop(progress);
-    });
+    HoldRenamesOf({files_[1]});
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
 
     QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
-    watcher_.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.calls() == 1; }));
+    clock_.Set(RunProgress::DefaultShowAfter - 1ms);
+    QTest::qWait(2 * RunProgress::UpdateEvery.count());  // two updates that must show nothing
+    EXPECT_EQ(ProgressWindow(), nullptr) << "before its threshold";
+    clock_.Set(RunProgress::DefaultShowAfter);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ProgressWindow() != nullptr; }));
+    QPointer<QWidget> progress = ProgressWindow();
 
-    ASSERT_TRUE(seen_);
-    EXPECT_TRUE(modalNow_);
-    EXPECT_EQ(title, QStringLiteral("Renaming"));
-    EXPECT_EQ(button, QStringLiteral("&Stop"));
-    EXPECT_EQ(firstLabel, QStringLiteral("1 of 5 files renamed"));
-    EXPECT_EQ(firstValue, 1);
-    EXPECT_EQ(total, FileCount);
+    EXPECT_EQ(progress->windowTitle(), QStringLiteral("Renaming"));
+    EXPECT_EQ(Button(progress, "Stop")->text(), QStringLiteral("&Stop"));
+    EXPECT_EQ(progress->parentWidget(), dialog.data());  // transient above the dialog
+    EXPECT_EQ(progress->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The rename under way has been asked for as long as the run has lasted.
+    const QString waiting = QStringLiteral("Waiting for the volume to rename \"f1.txt\"\u2026");
+    EXPECT_EQ(ProgressText(progress), "1 of 5 files renamed\n" + waiting);
+    const QRect placed = progress->frameGeometry();
+
+    GetParam().stop(*progress);
+    // At once, while the rename under way has not come back; the window stays where it was.
+    EXPECT_EQ(ProgressText(progress),
+              "1 of 5 files renamed\nStopping after the file under way\u2026\n" + waiting);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->frameGeometry(), placed);
+    EXPECT_NE(dialog, nullptr);
+    held_.Release();
+    ASSERT_TRUE(Unloaded(dialog));
+
+    EXPECT_TRUE(progress.isNull());
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, "RENAME STOPPED");
+    EXPECT_EQ(box_.shown[0].text, "Files renamed: 2 of 5.\rFiles not renamed: 3.");
     QStringList expected = files_;
     expected[0] = QStringLiteral("UNTITLED0001.txt");
+    expected[1] = QStringLiteral("UNTITLED0002.txt");
+    EXPECT_EQ(Rows(ListView(form_, "RenFiles")), expected);
     expected.sort();
     EXPECT_EQ(FilesOnDisk(), expected);
     EXPECT_FALSE(RenameOK);
-    // The lists follow the renamed file; the others keep their rows and numbers.
+    // The lists follow the renamed files; the others keep their rows and numbers.
     EXPECT_EQ(Sorted(Rows(ListView(form_, "NameList"))), expected);
-    QStringList entries = files_;
-    entries[0] = QStringLiteral("UNTITLED0001.txt");
-    EXPECT_EQ(Rows(ListView(form_, "RenFiles")), entries);
     EXPECT_EQ(Rows(ListView(form_, "List1")), before.list1);
-    EXPECT_TRUE(box_.shown.empty());
     EXPECT_TRUE(PointerRestored(form_));
-    EXPECT_TRUE(Unloaded(dialog));
-    EXPECT_TRUE(QTest::qWaitFor([] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QProgressDialog*>(window) != nullptr) {
-                return false;
-            }
-        }
-        return true;
-    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, StopTest,
     testing::Values(StopCase{"StopButton",
-                             [](QProgressDialog& progress) {
-                                 QTest::mouseClick(progress.findChild<QPushButton*>(),
-                                                   Qt::LeftButton);
+                             [](QWidget& progress) {
+                                 QTest::mouseClick(Button(&progress, "Stop"), Qt::LeftButton);
                              }},
-                    // A progress window hidden by Esc would let input in while the run goes on.
                     StopCase{"Escape",
-                             [](QProgressDialog& progress) {
-                                 QTest::keyClick(&progress, Qt::Key_Escape);
-                             }}),
+                             [](QWidget& progress) { QTest::keyClick(&progress, Qt::Key_Escape); }},
+                    StopCase{"CloseBox", [](QWidget& progress) { progress.close(); }}),
     [](const testing::TestParamInfo<StopCase>& row) { return row.param.name; });
 
-TEST_F(LongRunTest, TheDialogStaysOpenWhileTheRunReadsIt) {
+// A rename that has not come back for a second is named; otherwise, once three files are done
+// and two seconds have passed, the window tells the time left.
+TEST_F(LongRunTest, TheWindowSaysWhatTheRunWaitsForAndTheTimeLeft) {
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
-    bool stayed = true;
-    WatchProgress([&](QProgressDialog&) {
-        if (Extension* open = dialog.data()) {
-            open->close();
-            stayed = stayed && open->isVisible();
+    // Each of the first three renames takes a second on the run's clock.
+    HoldRenamesOf({files_[3]});
+    fs_.beforeRename = [this, held = held_.handle()](const std::string& source) {
+        if (source == files_[3].toStdString()) {
+            held.Wait();
         } else {
-            stayed = false;
+            clock_.Advance(1000ms);
         }
-    });
-
+    };
     QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
-    watcher_.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.calls() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ProgressWindow() != nullptr; }));
+    QWidget* progress = ProgressWindow();
 
-    ASSERT_TRUE(seen_);
-    EXPECT_TRUE(stayed);
+    const QString timeLeft = QStringLiteral("3 of 5 files renamed\nAbout 2 s left");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ProgressText(progress) == timeLeft; }))
+        << ProgressText(progress).toStdString();
+    clock_.Advance(RunProgress::WaitingAfter);
+    const QString waiting =
+        QStringLiteral("3 of 5 files renamed\nWaiting for the volume to rename \"f3.txt\"\u2026");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ProgressText(progress) == waiting; }))
+        << ProgressText(progress).toStdString();
+
+    held_.Release();
+    ASSERT_TRUE(Unloaded(dialog));
+    EXPECT_TRUE(RenameOK);
+    EXPECT_TRUE(box_.shown.empty());
+}
+
+TEST_F(LongRunTest, TheDialogStaysOpenWhileTheRunIsUnderWay) {
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(ProceedUntilHeldAt(dialog, 0), nullptr);
+
+    dialog->close();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    held_.Release();
+
+    ASSERT_TRUE(Unloaded(dialog));
     EXPECT_TRUE(RenameOK);
     EXPECT_EQ(Rows(ListView(form_, "NameList")).size(), FileCount);
     EXPECT_EQ(Rows(ListView(form_, "NameList")).front(), QStringLiteral("UNTITLED0001.txt"));
-    EXPECT_TRUE(Unloaded(dialog));
 }
 
 TEST_F(LongRunTest, TheStopButtonShowsTheFocus) {
-    std::string hiding = "never looked";
-    bool looked = false;
-    bool stopLooked = false;
-    WatchProgress([&](QProgressDialog& progress) {
-        if (!std::exchange(looked, true)) {  // looking lets events in, and this in again
-            progress.activateWindow();
-            if (WaitForFocus(&progress)) {
-                hiding = ControlsThatHideTheFocus(&progress);
-                stopLooked = QApplication::focusWidget() == progress.findChild<QPushButton*>();
-            }
-        }
-    });
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
+    QWidget* progress = ProceedUntilHeldAt(dialog, 0);
+    ASSERT_NE(progress, nullptr);
 
-    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
-    watcher_.stop();
-
-    EXPECT_TRUE(stopLooked);
-    EXPECT_EQ(hiding, "");
+    progress->activateWindow();
+    ASSERT_TRUE(WaitForFocus(progress));
+    EXPECT_EQ(QApplication::focusWidget(), Button(progress, "Stop"));
+    EXPECT_EQ(ControlsThatHideTheFocus(progress), "");
+    held_.Release();
+    ASSERT_TRUE(Unloaded(dialog));
 }
 
-TEST_F(LongRunTest, AFullRunWithTheProgressWindowEndsLikeAnyOther) {
-    int most = 0;  // progress windows on the screen at once
-    WatchProgress([&](QProgressDialog&) {
-        int shown = 0;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            shown += qobject_cast<QProgressDialog*>(window) != nullptr && window->isVisible();
-        }
-        most = std::max(most, shown);
-    });
+// While the run is under way the main window takes nothing but QUIT: no typing, no SELECT, no
+// second RENAME; and it still repaints.
+TEST_F(LongRunTest, TheMainWindowTakesNoInputButQuitDuringTheRun) {
+    const Lists before = ListsNow();
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(ProceedUntilHeldAt(dialog, 2), nullptr);
 
-    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
-    watcher_.stop();
+    QTest::keyClicks(LineEdit(form_, "FinalPreffix"), QStringLiteral("xyz"));
+    QTest::mouseClick(Button(form_, "Desmarcar"), Qt::LeftButton, Qt::ShiftModifier);
+    QTest::keyClick(form_, Qt::Key_R, Qt::AltModifier);
+    QTest::mouseClick(Button(form_, "Renomear"), Qt::LeftButton);
+    QTest::keyClicks(RuleBox(dialog), QStringLiteral("bak"));
+    EXPECT_EQ(LineEdit(form_, "FinalPreffix")->text(), QStringLiteral("UNTITLED"));
+    EXPECT_EQ(ListsNow(), before);
+    EXPECT_EQ(RuleBox(dialog)->text(), QStringLiteral("*"));
+    // The window's thread is free: a repaint is done at once.
+    form_->repaint();
+    held_.Release();
 
-    EXPECT_EQ(most, 1);
-    EXPECT_TRUE(seen_);
-    EXPECT_TRUE(modalNow_);
+    ASSERT_TRUE(Unloaded(dialog));
     EXPECT_TRUE(RenameOK);
+    EXPECT_EQ(FilesOnDisk(),
+              QStringList({"UNTITLED0001.txt", "UNTITLED0002.txt", "UNTITLED0003.txt",
+                           "UNTITLED0004.txt", "UNTITLED0005.txt"}));
+    // Input reaches the window again.
+    QTest::keyClicks(LineEdit(form_, "FinalPreffix"), QStringLiteral("X"));
+    EXPECT_EQ(LineEdit(form_, "FinalPreffix")->text(), QStringLiteral("UNTITLEDX"));
+}
+
+struct QuitCase {
+    const char* name;
+    std::function<void(SelectForm*)> quit;
+};
+void PrintTo(const QuitCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class QuitDuringRunTest : public LongRunTest, public testing::WithParamInterface<QuitCase> {};
+
+// QUIT during a run held by its volume: every window goes at once; the run stops after the file
+// under way, once that comes back, and shows no box.
+TEST_P(QuitDuringRunTest, ClosesEveryWindowAtOnce) {
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    QPointer<QWidget> progress = ProceedUntilHeldAt(dialog, 1);
+    ASSERT_NE(progress, nullptr);
+    form_->activateWindow();  // as a click on it does, which the window takes no further
+    ASSERT_TRUE(WaitForFocus(form_));
+
+    GetParam().quit(form_);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return formAlive_.isNull() && dialog.isNull(); }));
+    EXPECT_TRUE(progress.isNull());
+    EXPECT_EQ(held_.returned(), 0) << "the windows went while the rename was still held";
+    held_.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.threadsEnded(); }));
+    EXPECT_TRUE(box_.shown.empty());
+    QStringList expected = files_;
+    expected[0] = QStringLiteral("UNTITLED0001.txt");
+    expected[1] = QStringLiteral("UNTITLED0002.txt");
+    expected.sort();
+    EXPECT_EQ(FilesOnDisk(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, QuitDuringRunTest,
+    testing::Values(QuitCase{"QuitButton",
+                             [](SelectForm* form) {
+                                 QTest::mouseClick(Button(form, "Cancelar"), Qt::LeftButton);
+                             }},
+                    QuitCase{"AltQ",
+                             [](SelectForm* form) {
+                                 QTest::keyClick(form, Qt::Key_Q, Qt::AltModifier);
+                             }},
+                    QuitCase{"Escape",
+                             [](SelectForm* form) {
+                                 QTest::keyClick(LineEdit(form, "FinalPreffix"), Qt::Key_Escape);
+                             }},
+                    QuitCase{"CloseBox", [](SelectForm* form) { form->close(); }}),
+    [](const testing::TestParamInfo<QuitCase>& row) { return row.param.name; });
+
+TEST_F(LongRunTest, AFullRunWithTheProgressWindowEndsLikeAnyOther) {
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    QPointer<QWidget> progress = ProceedUntilHeldAt(dialog, 4);
+    ASSERT_NE(progress, nullptr);
+    int shown = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        shown += window->objectName() == QLatin1String("RunProgress") && window->isVisible();
+    }
+    EXPECT_EQ(shown, 1);
+    held_.Release();
+
+    ASSERT_TRUE(Unloaded(dialog));
+    EXPECT_TRUE(progress.isNull());
+    EXPECT_TRUE(RenameOK);
+    EXPECT_TRUE(box_.shown.empty());
     EXPECT_EQ(Rows(ListView(form_, "NameList")),
               QStringList({"UNTITLED0001.txt", "UNTITLED0002.txt", "UNTITLED0003.txt",
                            "UNTITLED0004.txt", "UNTITLED0005.txt"}));
     EXPECT_TRUE(Rows(ListView(form_, "RenFiles")).isEmpty());
-    EXPECT_TRUE(Unloaded(dialog));
 }
 
 }  // namespace

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
-#include <QProgressDialog>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include "quitonsignal.h"
 #include "windowsfixture.h"
@@ -21,12 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 bool ProgressWindowShown() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QProgressDialog*>(window) != nullptr && window->isVisible()) {
-            return true;
-        }
-    }
-    return false;
+    return ProgressWindow() != nullptr;
 }
 
 struct SignalCase {
@@ -47,29 +41,33 @@ TEST_P(StopSignalTest, StopsTheRunAfterTheFileUnderWayAndEndsTheProgram) {
     for (int i = 0; i < FileCount; ++i) {
         files << QStringLiteral("f%1.txt").arg(i);
     }
-    Start(files, GetParam().progressWindow ? 1ms : 1h);
+    Start(files, GetParam().progressWindow ? 0ms : 1h);
     QTest::mouseClick(Button(form_, "Accept"), Qt::LeftButton, Qt::ShiftModifier);  // every file
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
 
     QuitOnSignal quitOnSignal;
-    int renames = 0;
-    bool windowAtSignal = false;
-    fs_.beforeRename = [&](const std::string&) {
-        std::this_thread::sleep_for(2ms);  // long enough for the progress window to come up
+    std::atomic<int> renames = 0;
+    fs_.beforeRename = [&, held = held_.handle()](const std::string&) {
         if (++renames == SignalAt) {
-            windowAtSignal = ProgressWindowShown();
-            std::raise(GetParam().signal);
+            held.Wait();
         }
     };
-    // Proceed is clicked from the event loop, as the user clicks it in the program.
-    QTimer::singleShot(0, dialog,
-                       [&] { QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton); });
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.calls() == 1; }));
+    if (GetParam().progressWindow) {
+        ASSERT_TRUE(QTest::qWaitFor([] { return ProgressWindowShown(); }));
+    }
+    const bool windowAtSignal = ProgressWindowShown();
+    std::raise(GetParam().signal);
+    held_.Release();
     QTimer giveUp;  // never hang the suite
     QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     giveUp.start(10000);
 
     EXPECT_EQ(QApplication::exec(), 0);
+    // The run ends on its own thread once the file under way is back.
+    ASSERT_TRUE(Unloaded(dialog));
 
     EXPECT_EQ(windowAtSignal, GetParam().progressWindow);
     EXPECT_EQ(renames, SignalAt);
@@ -82,7 +80,6 @@ TEST_P(StopSignalTest, StopsTheRunAfterTheFileUnderWayAndEndsTheProgram) {
     EXPECT_EQ(FilesOnDisk(), expected);
     EXPECT_FALSE(RenameOK);
     EXPECT_TRUE(box_.shown.empty());
-    EXPECT_TRUE(Unloaded(dialog));
     EXPECT_TRUE(form_->isVisible()) << "the main window stays until the program ends";
 }
 

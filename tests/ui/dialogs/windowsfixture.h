@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTest>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -31,6 +33,7 @@
 #include "faultysystemcalls.h"
 #include "filesystem.h"
 #include "findcontrol.h"
+#include "heldvolume.h"
 #include "namelistmodel.h"
 #include "posixfilesystem.h"
 #include "recordingmessagebox.h"
@@ -45,9 +48,8 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace korvan::test {
 
 // The dialogs opened from the main window, wired as the program wires them.
-inline DialogOpener* OpenDialogsOn(
-    SelectForm& form, std::chrono::milliseconds progressAfter = RunProgress::DefaultShowAfter) {
-    auto* opener = new DialogOpener(form, form, progressAfter);
+inline DialogOpener* OpenDialogsOn(SelectForm& form, RunTiming timing = {}) {
+    auto* opener = new DialogOpener(form, form, std::move(timing));
     QObject::connect(&form, &SelectForm::renameRequested, opener, &DialogOpener::OpenExtension);
     QObject::connect(&form, &SelectForm::aboutRequested, opener, &DialogOpener::OpenAbout);
     return opener;
@@ -140,6 +142,35 @@ inline QLineEdit* RuleBox(QWidget* dialog) {
     return dialog->findChild<QLineEdit*>(QStringLiteral("ChangeString"));
 }
 
+// The shown progress window of a run, or null.
+inline QWidget* ProgressWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("RunProgress") && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+inline QString ProgressText(QWidget* progress) {
+    return progress->findChild<QLabel*>(QStringLiteral("ProgressText"))->text();
+}
+
+// A clock for a run that moves only when the test moves it; safe to read from the run's thread.
+class TestClock {
+  public:
+    void Set(std::chrono::milliseconds now) { now_->store(now.count()); }
+    void Advance(std::chrono::milliseconds by) { now_->fetch_add(by.count()); }
+    RunState::ClockSource source() const {
+        return [now = now_] {
+            return RunState::Clock::time_point(std::chrono::milliseconds(now->load()));
+        };
+    }
+
+  private:
+    std::shared_ptr<std::atomic<long long>> now_ = std::make_shared<std::atomic<long long>>(0);
+};
+
 // Deletes what the last test left open and lets deferred deletions happen.
 inline void CloseEverything() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -165,8 +196,7 @@ class WindowsTest : public testing::Test {
     }
 
     // Creates the files, then the main window showing their directory.
-    void Start(const QStringList& files,
-               std::chrono::milliseconds progressAfter = RunProgress::DefaultShowAfter) {
+    void Start(const QStringList& files, RunTiming timing = {}) {
         ASSERT_TRUE(dir_.valid());
         for (const QString& name : files) {
             ASSERT_TRUE(MakeFile(name));
@@ -175,7 +205,7 @@ class WindowsTest : public testing::Test {
         formAlive_ = form_;
         form_->ShowCentred();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
-        opener_ = OpenDialogsOn(*form_, progressAfter);
+        opener_ = OpenDialogsOn(*form_, std::move(timing));
     }
 
     bool MakeFile(const QString& name) const {
@@ -209,7 +239,23 @@ class WindowsTest : public testing::Test {
 
     // True once the dialog has been deleted, as the program unloads it.
     static bool Unloaded(const QPointer<Extension>& dialog) {
-        return QTest::qWaitFor([&] { return dialog.isNull(); });
+        return QTest::qWaitFor([&] { return dialog.isNull(); }, 30000);
+    }
+
+    // Clicks Proceed and waits for the run's end as the user sees it: the dialog gone, and the
+    // lists read again by then.
+    static bool Proceed(const QPointer<Extension>& dialog) {
+        QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+        return Unloaded(dialog);
+    }
+
+    // From now on the renames of these sources wait while held_ is held.
+    void HoldRenamesOf(QStringList sources) {
+        fs_.beforeRename = [held = held_.handle(), sources](const std::string& source) {
+            if (sources.contains(QString::fromStdString(source))) {
+                held.Wait();
+            }
+        };
     }
 
     // The lists of the main window, for comparing before and after.
@@ -229,6 +275,7 @@ class WindowsTest : public testing::Test {
 
     TempDir dir_;
     WatchedFileSystem fs_;
+    HeldVolume held_;  // released before the file system goes
     RecordingMessageBox box_;
     SelectForm* form_ = nullptr;  // deletes itself when closed: see formAlive_
     QPointer<SelectForm> formAlive_;
