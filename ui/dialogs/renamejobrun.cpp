@@ -43,6 +43,10 @@ RenameJobRun::RenameJobRun(const RenameJob& job, FileSystem& fs, MessageBox& box
                                        [self](const std::string& title, const std::string& text) {
                                            self->box_.Warn(title, text);
                                        });
+            // Opening the directory is the first call the first file waits for.
+            if (!shared->entries.empty()) {
+                shared->state.Starting(0);
+            }
             RenameOutcome outcome = RenameIt(shared->job, shared->fs, threadBox, &shared->state);
             link->Post(
                 [self, outcome = std::move(outcome)]() mutable { self->End(std::move(outcome)); });

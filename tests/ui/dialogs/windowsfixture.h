@@ -190,7 +190,9 @@ class WindowsTest : public testing::Test {
         fs_.Confine(DirectoryPath());
         services.fileSystem = &fs_;
         services.messageBox = &box_;
-        services.volumes = std::vector<Volume>{{"/", "rootfs", "ext4"}};
+        if (!realVolumes_) {
+            services.volumes = std::vector<Volume>{{"/", "rootfs", "ext4"}};
+        }
         services.workingDirectory = DirectoryPath();
         return services;
     }
@@ -275,7 +277,8 @@ class WindowsTest : public testing::Test {
 
     TempDir dir_;
     WatchedFileSystem fs_;
-    HeldVolume held_;  // released before the file system goes
+    HeldVolume held_;           // released before the file system goes
+    bool realVolumes_ = false;  // the window lists this machine's volumes and follows them
     RecordingMessageBox box_;
     SelectForm* form_ = nullptr;  // deletes itself when closed: see formAlive_
     QPointer<SelectForm> formAlive_;
