@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A rename run on a share that stops answering under it, through the real program under openbox
+# on its own Xvfb, driven by real X input: an sshfs mount, in a mount namespace of the test's own,
+# whose sshd on 127.0.0.1 is stopped (SIGSTOP by process id) once the files are chosen, with every
+# keep-alive off, so that the run's first call waits in the kernel. The progress window still
+# comes up and stays where it came up, every window answers _NET_WM_PING while the run waits,
+# SIGTERM closes them all at once, and the program ends with status 0 as soon as the server
+# answers again.
+# Usage: hungrun_test.sh KORVAN_BINARY NETWMPING_BINARY. Exits 77 (skipped) where a tool is
+# missing, and fails instead in CI (CI=true).
+set -uo pipefail
+here=$(dirname "$(realpath "$0")")
+source "$here/../support/missing.sh"
+timeout_s=${KORVAN_HUNG_TIMEOUT:-10}
+
+wait_for() { # SECONDS COMMAND...: true once the command succeeds, false when the time is up
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+if [[ ${1:-} != --inner ]]; then
+    korvan=$(realpath "$1")
+    ping_tool=$(realpath "$2")
+    for tool in Xvfb openbox xdotool xwininfo sshfs ssh-keygen /usr/sbin/sshd unshare pgrep; do
+        command -v "$tool" >/dev/null || missing "$tool is not installed"
+    done
+    [[ -c /dev/fuse ]] || missing "no /dev/fuse"
+    work=$(mktemp -d)
+    exec {display_fd}>"$work/display"
+    Xvfb -displayfd "$display_fd" -screen 0 1100x820x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    exec {display_fd}>&-
+    trap 'kill "$wm" "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+    wm=
+    wait_for 10 test -s "$work/display" || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
+    export DISPLAY=:$(head -n1 "$work/display")
+    openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
+    wm=$!
+    # The share, its server and the program in a namespace where only $work is writable; the
+    # mount stays in it.
+    bash "$here/../support/confined.sh" "$work" -- bash "$0" --inner "$korvan" "$ping_tool" "$work"
+    rc=$?
+    ((rc == 77)) && missing "no private mount namespace to confine the test in"
+    exit "$rc"
+fi
+korvan=$2
+ping_tool=$3
+work=$4
+
+pids=()
+sshd=
+korvan_pid=
+server_processes() { # sshd and every process it has started, among them the share's session
+    local queue=("$sshd") pid
+    while ((${#queue[@]})); do
+        pid=${queue[0]}
+        queue=("${queue[@]:1}")
+        echo "$pid"
+        queue+=($(pgrep -P "$pid"))
+    done
+}
+signal_server() {
+    [[ -n $sshd ]] || return 0
+    local pid
+    for pid in $(server_processes); do kill "-$1" "$pid" 2>/dev/null; done
+}
+cleanup() {
+    signal_server CONT
+    [[ -n $korvan_pid ]] && kill "$korvan_pid" 2>/dev/null
+    umount -l "$work/share" 2>/dev/null
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+failed=0
+fail() {
+    echo "  FAIL  $1"
+    shift
+    for line in "$@"; do echo "        $line"; done
+    failed=$((failed + 1))
+}
+pass() { echo "  ok    $1"; }
+now() { date +%s%N; }
+since() { local ms=$((($(now) - $1) / 1000000)); printf '%d.%02d' $((ms / 1000)) $((ms % 1000 / 10)); }
+threads() { ps -L -o stat=,wchan:24= -p "$korvan_pid" | tr -s ' \n' ' ;'; }
+
+# --- the share, with the files to rename
+mkdir "$work/shared" "$work/share"
+for i in $(seq -w 1 30); do echo photo >"$work/shared/DSC000$i.jpg"; done
+ssh-keygen -q -t ed25519 -N '' -f "$work/host_key" &&
+    ssh-keygen -q -t ed25519 -N '' -f "$work/user_key" &&
+    cp "$work/user_key.pub" "$work/authorized_keys" || exit 1
+accepts() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+for attempt in 1 2 3; do
+    port=$((20000 + RANDOM % 30000))
+    # sshd wants a writable /run/sshd: a tmpfs on /run in a namespace of its own.
+    unshare --mount --propagation private sh -c 'mount -t tmpfs korvan-run /run &&
+        mkdir -m 755 /run/sshd && exec "$@"' sshd /usr/sbin/sshd -D -f /dev/null \
+        -h "$work/host_key" -p "$port" -o ListenAddress=127.0.0.1 \
+        -o "AuthorizedKeysFile=$work/authorized_keys" -o StrictModes=no -o UsePAM=no \
+        -o PidFile=none -o PermitRootLogin=prohibit-password -o "Subsystem=sftp internal-sftp" \
+        -o ClientAliveInterval=0 -o TCPKeepAlive=no -E "$work/sshd.log" &
+    sshd=$!
+    pids+=("$sshd")
+    wait_for 5 accepts "$port" && break
+    kill "$sshd" 2>/dev/null
+    sshd=
+done
+[[ -n $sshd ]] || { echo "sshd did not start:"; cat "$work/sshd.log"; exit 1; }
+echo "[127.0.0.1]:$port $(cat "$work/host_key.pub")" >"$work/known_hosts"
+# No keep-alive of any kind: a stopped server must hang the share, not end it.
+if ! sshfs -F /dev/null -p "$port" -o "IdentityFile=$work/user_key,IdentitiesOnly=yes" \
+    -o "BatchMode=yes,UserKnownHostsFile=$work/known_hosts,StrictHostKeyChecking=yes" \
+    -o "ServerAliveInterval=0,TCPKeepAlive=no,ConnectTimeout=10" \
+    "$(id -un)@127.0.0.1:$work/shared" "$work/share" >"$work/sshfs.log" 2>&1; then
+    echo "sshfs did not mount:"
+    cat "$work/sshfs.log"
+    exit 1
+fi
+
+# --- the program, started in the share while its server answers
+xdo() { timeout 20 xdotool "$@"; }
+window_named() { xdo search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+client_at() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4}
+    /Absolute upper-left Y/ {y = $4} END {print x, y}'; }
+click_at() { # WINDOW X Y: a left click at this point of the window's client area
+    local x y
+    read -r x y < <(client_at "$1")
+    xdo mousemove $((x + $2)) $((y + $3)) click 1
+}
+focused() { [[ $(xdo getactivewindow 2>/dev/null) == "$1" ]]; }
+activate() { xdo windowactivate "$1" >/dev/null 2>&1; wait_for 5 focused "$1"; }
+(cd "$work/share" && exec env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
+    DBUS_SESSION_BUS_ADDRESS=disabled: "$korvan") >"$work/korvan.log" 2>&1 &
+korvan_pid=$!
+if ! wait_for "$timeout_s" window_named 'Korvan 1\.33d'; then
+    fail "no main window within $timeout_s s" "$(tail -n 20 "$work/korvan.log")"
+    exit 1
+fi
+main=$(window_named 'Korvan 1\.33d')
+activate "$main"
+click_at "$main" 40 240    # the file list
+xdo key ctrl+a
+click_at "$main" 304 260   # SELECT
+xdo key alt+r
+if ! wait_for "$timeout_s" window_named 'EXTENSION FILE NAME'; then
+    fail "Alt+R opens the extension dialog"
+    exit 1
+fi
+extension=$(window_named 'EXTENSION FILE NAME')
+activate "$extension"
+
+# --- the run, on the share whose server has stopped
+signal_server STOP
+proceeded=$(now)
+xdo key alt+p
+if wait_for "$timeout_s" window_named 'Renaming'; then
+    pass "the progress window came up $(since "$proceeded") s after Proceed, the share silent"
+else
+    fail "no progress window within $timeout_s s while the share was silent" "threads: $(threads)"
+    exit 1
+fi
+progress=$(window_named 'Renaming')
+placed=$(client_at "$progress")
+sleep 1.5 # the run waits on: the window now names the file it waits for
+for window in "$main" "$extension" "$progress"; do
+    if "$ping_tool" "$window" 2000; then
+        pass "window $window answered _NET_WM_PING while the run waited on the share"
+    else
+        fail "window $window did not answer _NET_WM_PING within 2 s" "threads: $(threads)"
+    fi
+done
+# The ping tells a program that does not answer: the same window, its process stopped.
+kill -STOP "$korvan_pid"
+if "$ping_tool" "$progress" 500; then
+    fail "a stopped program answered _NET_WM_PING: the check proves nothing"
+else
+    pass "a stopped program does not answer _NET_WM_PING"
+fi
+kill -CONT "$korvan_pid"
+if [[ $(client_at "$progress") == "$placed" ]]; then
+    pass "the progress window stayed where it came up ($placed)"
+else
+    fail "the progress window moved from $placed to $(client_at "$progress")"
+fi
+
+asked=$(now)
+kill -TERM "$korvan_pid"
+gone() { [[ -z $(window_named 'Korvan 1\.33d')$(window_named 'Renaming')$(window_named 'EXTENSION FILE NAME') ]]; }
+if wait_for 2 gone; then
+    pass "SIGTERM closed every window $(since "$asked") s after it, the share still silent"
+else
+    fail "windows were still there 2 s after SIGTERM" "threads: $(threads)"
+fi
+if kill -0 "$korvan_pid" 2>/dev/null; then
+    echo "        (the process waits for the share: threads: $(threads))"
+fi
+
+# A thread still waiting on the share holds the process in the kernel until the server answers;
+# then the program must end by itself.
+signal_server CONT
+resumed=$(now)
+if wait_for 5 sh -c "! kill -0 $korvan_pid"; then
+    wait "$korvan_pid"
+    status=$?
+    korvan_pid=
+    if ((status == 0)); then
+        pass "the program ended with status 0, $(since "$resumed") s after the server answered"
+    else
+        fail "the program ended with status $status" "$(tail -n 20 "$work/korvan.log")"
+    fi
+else
+    fail "the program had not ended 5 s after the server answered" "threads: $(threads)"
+fi
+renamed=$(cd "$work/shared" && ls UNTITLED* 2>/dev/null | wc -l)
+if ((renamed <= 1)); then
+    pass "$renamed file renamed: the run went no further than the file under way"
+else
+    fail "$renamed files renamed after SIGTERM"
+fi
+((failed == 0))
