@@ -14,6 +14,9 @@ void PrefacedMessageBox::ClearPreface() {
 }
 
 void PrefacedMessageBox::Warn(std::string_view title, std::string_view text) {
+    if (muted_) {
+        return;
+    }
     if (std::optional<Box> first = std::exchange(preface_, std::nullopt)) {
         box_.Warn(first->title, first->text);
     }

@@ -18,6 +18,8 @@ class PrefacedMessageBox : public MessageBox {
     // The next box is preceded by this one, until ClearPreface.
     void SetPreface(std::string_view title, std::string_view text);
     void ClearPreface();
+    // From now on no box is shown: the window is going, and what it had to say has no reader.
+    void Mute() { muted_ = true; }
 
     void Warn(std::string_view title, std::string_view text) override;
 
@@ -29,6 +31,7 @@ class PrefacedMessageBox : public MessageBox {
 
     MessageBox& box_;
     std::optional<Box> preface_;
+    bool muted_ = false;
 };
 
 }  // namespace korvan

@@ -232,7 +232,9 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
 
 SelectForm::~SelectForm() {
     waitingForDrive_.reset();
-    // What a run left waiting has no window left to change.
+    // Closed during a run (QUIT): what the run held back is taken up without a word, as the
+    // user has left.
+    boxes_.Mute();
     runHold_.reset();
     // The controls go first, while the lists they show and the handlers they call still exist.
     delete coupling_;

@@ -94,8 +94,47 @@ class RealVolumeRunTest : public test::WindowsTest {
         return test::ProgressWindow();
     }
 
+    // An ext4 volume at "volume" with `count` files, the window on it following the mount table,
+    // and a run set to unmount the volume lazily at file `unmountAt` and to wait at its last file
+    // while held_ is held; gone_ once the window has seen the volume go.
+    void StartOnExt4(int count, int unmountAt) {
+        KORVAN_REQUIRE_PRIVATE_MOUNTS();
+        ASSERT_NO_FATAL_FAILURE(MakeDirectories());
+        std::string failure;
+        volume_ = test::MountFreshVolume(test::VolumeKind::Ext4, dir_ / "scratch", dir_ / "volume",
+                                         &failure);
+        if (!volume_) {
+            KORVAN_MISSING_COMPONENT(failure);
+        }
+        for (int i = 1; i <= count; ++i) {
+            ASSERT_TRUE(test::WriteWhole(dir_ / ("volume/" + Name(i)), ""));
+        }
+        realVolumes_ = true;
+        ASSERT_NO_FATAL_FAILURE(OpenOnVolume(count, RunTiming(0ms)));
+        const auto* monitor = form_->findChild<VolumeMonitor*>();
+        ASSERT_NE(monitor, nullptr);
+        const std::string point = dir_ / "volume";
+        QObject::connect(
+            monitor, &VolumeMonitor::volumesChanged, [this, point](const std::vector<Volume>& now) {
+                gone_ = std::none_of(now.begin(), now.end(),
+                                     [&](const Volume& v) { return v.mountPoint == point; });
+            });
+        held_.Hold();
+        fs_.beforeRename = [this, point, unmountAt, last = Name(count),
+                            held = held_.handle()](const std::string& source) {
+            if (++renames_ == unmountAt) {
+                EXPECT_EQ(::umount2(point.c_str(), MNT_DETACH), 0);
+            }
+            if (source == last) {
+                held.Wait();
+            }
+        };
+    }
+
     std::unique_ptr<test::TestVolume> volume_;
     test::SshfsShare* share_ = nullptr;
+    bool gone_ = false;
+    std::atomic<int> renames_ = 0;
     std::unique_ptr<test::StoppedServer> stopped_;
 };
 
@@ -165,44 +204,11 @@ TEST_F(RealVolumeRunTest, QuitOnAStoppedShareClosesEveryWindowAtOnce) {
 // The volume unmounted lazily during the run: the run, in the directory it holds, renames every
 // file; the user hears that first, then that the volume has gone; no window moves.
 TEST_F(RealVolumeRunTest, AVolumeUnmountedLazilyDuringTheRunToldInOrder) {
-    KORVAN_REQUIRE_PRIVATE_MOUNTS();
     constexpr int Count = 2000;
-    constexpr int UnmountAt = 300;
-    ASSERT_NO_FATAL_FAILURE(MakeDirectories());
-    std::string failure;
-    volume_ =
-        test::MountFreshVolume(test::VolumeKind::Ext4, dir_ / "scratch", dir_ / "volume", &failure);
-    if (!volume_) {
-        KORVAN_MISSING_COMPONENT(failure);
+    ASSERT_NO_FATAL_FAILURE(StartOnExt4(Count, 300));
+    if (IsSkipped()) {
         return;
     }
-    for (int i = 1; i <= Count; ++i) {
-        ASSERT_TRUE(test::WriteWhole(dir_ / ("volume/" + Name(i)), ""));
-    }
-    realVolumes_ = true;  // the window follows the mount table
-    ASSERT_NO_FATAL_FAILURE(OpenOnVolume(Count, RunTiming(0ms)));
-    const auto* monitor = form_->findChild<VolumeMonitor*>();
-    ASSERT_NE(monitor, nullptr);
-    bool gone = false;
-    QObject::connect(monitor, &VolumeMonitor::volumesChanged, [&](const std::vector<Volume>& now) {
-        gone = std::none_of(now.begin(), now.end(), [&](const Volume& volume) {
-            return volume.mountPoint == dir_ / "volume";
-        });
-    });
-    // The run unmounts at file 300, and waits at the last file until the window has seen the
-    // volume go.
-    std::atomic<int> renames = 0;
-    held_.Hold();
-    const std::string point = dir_ / "volume";
-    const std::string last = Name(Count);
-    fs_.beforeRename = [&, held = held_.handle()](const std::string& source) {
-        if (++renames == UnmountAt) {
-            EXPECT_EQ(::umount2(point.c_str(), MNT_DETACH), 0);
-        }
-        if (source == last) {
-            held.Wait();
-        }
-    };
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
     const QRect formAt = form_->frameGeometry();
@@ -211,7 +217,7 @@ TEST_F(RealVolumeRunTest, AVolumeUnmountedLazilyDuringTheRunToldInOrder) {
     ASSERT_TRUE(QTest::qWaitFor([] { return test::ProgressWindow() != nullptr; }));
     QPointer<QWidget> progress = test::ProgressWindow();
     const QRect progressAt = progress->frameGeometry();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gone; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone_; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return held_.calls() == 1; }, 30000));
     EXPECT_TRUE(box_.shown.empty()) << "the volume's going waits for the run's end";
     EXPECT_EQ(progress->frameGeometry(), progressAt);
@@ -223,7 +229,7 @@ TEST_F(RealVolumeRunTest, AVolumeUnmountedLazilyDuringTheRunToldInOrder) {
     EXPECT_EQ(box_.shown[0].text, "All 2000 files were renamed.");
     EXPECT_EQ(box_.shown[1].text, *DiskErrorText(ErrDiskNotReady));
     EXPECT_EQ(form_->frameGeometry(), formAt);
-    EXPECT_EQ(renames, Count);
+    EXPECT_EQ(renames_, Count);
 
     // Counted on the device, mounted again once the run has let it go.
     ASSERT_TRUE(QTest::qWaitFor([&] { return held_.threadsEnded(); }, 10000));
@@ -231,9 +237,33 @@ TEST_F(RealVolumeRunTest, AVolumeUnmountedLazilyDuringTheRunToldInOrder) {
     ASSERT_EQ(std::system(
                   ("mount -t ext4 -o loop,ro '" + image + "' '" + (dir_ / "again") + "'").c_str()),
               0);
-    QStringList onDevice = QDir(dir_.qFilePath("again")).entryList({"UNTITLED*.jpg"}, QDir::Files);
-    EXPECT_EQ(onDevice.size(), Count);
-    EXPECT_TRUE(QDir(dir_.qFilePath("again")).entryList({"DSC*"}, QDir::Files).isEmpty());
+    const QDir again(dir_.qFilePath("again"));
+    EXPECT_EQ(again.entryList({"UNTITLED*.jpg"}, QDir::Files).size(), Count);
+    EXPECT_TRUE(again.entryList({"DSC*"}, QDir::Files).isEmpty());
+}
+
+// QUIT after the volume went, the run still under way: the windows go, and what the run held
+// back is not told to a user who has left.
+TEST_F(RealVolumeRunTest, QuitAfterTheVolumeWentShowsNothingMore) {
+    ASSERT_NO_FATAL_FAILURE(StartOnExt4(50, 10));
+    if (IsSkipped()) {
+        return;
+    }
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(test::Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone_ && held_.calls() == 1; }, 10000));
+
+    form_->activateWindow();
+    ASSERT_TRUE(test::WaitForFocus(form_));
+    QTest::mouseClick(test::Button(form_, "Cancelar"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return formAlive_.isNull() && dialog.isNull(); }));
+    held_.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.threadsEnded(); }, 10000));
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(box_.shown.empty()) << box_.shown[0].text;
+    EXPECT_EQ(renames_, 50);
 }
 
 }  // namespace
