@@ -46,6 +46,8 @@ if [[ ${1:-} != --inner ]]; then
     bash "$here/../support/confined.sh" "$work" -- bash "$0" --inner "$korvan" "$ping_tool" "$work"
     rc=$?
     ((rc == 77)) && missing "no private mount namespace to confine the test in"
+    # KORVAN_SCREENSHOT=FILE keeps a picture of the screen while the run waited, to look at.
+    [[ -n ${KORVAN_SCREENSHOT:-} && -f $work/screen.png ]] && cp "$work/screen.png" "$KORVAN_SCREENSHOT"
     exit "$rc"
 fi
 korvan=$2
@@ -177,6 +179,7 @@ for window in "$main" "$extension" "$progress"; do
         fail "window $window did not answer _NET_WM_PING within 2 s" "threads: $(threads)"
     fi
 done
+[[ -n ${KORVAN_SCREENSHOT:-} ]] && command -v import >/dev/null && import -window root "$work/screen.png"
 # The ping tells a program that does not answer: the same window, its process stopped.
 kill -STOP "$korvan_pid"
 if "$ping_tool" "$progress" 500; then

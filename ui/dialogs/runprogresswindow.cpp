@@ -15,6 +15,7 @@
 
 #include "dialogbutton.h"
 #include "focusmarks.h"
+#include "windowplacement.h"
 
 namespace korvan {
 
@@ -30,8 +31,7 @@ int ClampToInt(std::size_t value) {
 }  // namespace
 
 RunProgressWindow::RunProgressWindow(QWidget* over, std::function<void()> stop)
-    : QDialog(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(over, FixedDialogFlags),
       stop_(std::move(stop)),
       text_(new QLabel(this)),
       bar_(new QProgressBar(this)),
