@@ -50,10 +50,12 @@ void RunProgress::Update() {
         }
         window_ = new RunProgressWindow(over_.data(), [this] { Stop(); });
     }
-    window_->Show(Text(reading), reading.done, reading.total);
+    window_->Show(Text(reading, true), reading.done, reading.total);
+    // The whole text, for when a long name is shortened in the window.
+    window_->setToolTip(Text(reading, false));
 }
 
-QString RunProgress::Text(const RunState::Reading& reading) const {
+QString RunProgress::Text(const RunState::Reading& reading, bool fitted) const {
     QStringList lines{
         QStringLiteral("%1 of %2 files renamed").arg(reading.done).arg(reading.total)};
     const bool stopping = run_.state().stopAsked();
@@ -61,8 +63,10 @@ QString RunProgress::Text(const RunState::Reading& reading) const {
         lines << QStringLiteral("Stopping after the file under way\u2026");
     }
     if (reading.underWay && reading.underWayFor >= WaitingAfter) {
-        lines << QStringLiteral("Waiting for the volume to rename %1\u2026")
-                     .arg(QString::fromStdString(QuotedName(run_.entry(*reading.underWay))));
+        const QString head = QStringLiteral("Waiting for the volume to rename ");
+        const QString tail = QString::fromStdString(QuotedName(run_.entry(*reading.underWay))) +
+                             QStringLiteral("\u2026");
+        lines << (fitted ? window_->Fitted(head, tail) : head + tail);
     } else if (!stopping && reading.done >= EstimateAfterFiles &&
                reading.elapsed >= EstimateAfter && reading.done < reading.total) {
         const Seconds perFile = Seconds(reading.elapsed) / static_cast<double>(reading.done);

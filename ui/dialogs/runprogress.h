@@ -42,7 +42,8 @@ class RunProgress : public QObject {
   private:
     void Update();
     void Stop();
-    QString Text(const RunState::Reading& reading) const;
+    // With `fitted`, a long file name is shortened to the window's width.
+    QString Text(const RunState::Reading& reading, bool fitted) const;
 
     QPointer<QWidget> over_;
     RenameJobRun& run_;

@@ -42,7 +42,6 @@ RunProgressWindow::RunProgressWindow(QWidget* over, std::function<void()> stop)
     MarkFocusFromTheStart(*this);
     text_->setObjectName(QStringLiteral("ProgressText"));
     text_->setTextFormat(Qt::PlainText);
-    text_->setWordWrap(true);
     text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text_->setFixedWidth(TextWidth);
     // Room for every line from the start: the window keeps its size as the lines come and go.
@@ -76,6 +75,12 @@ void RunProgressWindow::Show(const QString& text, std::size_t done, std::size_t 
         PlaceOver(*over);
     }
     show();
+}
+
+QString RunProgressWindow::Fitted(const QString& head, const QString& tail) const {
+    const QFontMetrics metrics = text_->fontMetrics();
+    return head + metrics.elidedText(tail, Qt::ElideMiddle,
+                                     std::max(0, TextWidth - metrics.horizontalAdvance(head)));
 }
 
 void RunProgressWindow::PlaceOver(const QWidget& over) {

@@ -20,8 +20,12 @@ class RunProgressWindow : public QDialog {
     // Transient for `over`, and not modal: the main window's QUIT must stay within reach.
     RunProgressWindow(QWidget* over, std::function<void()> stop);
 
-    // Shows `text` and the bar at `done` of `total`; the first call places and shows the window.
+    // Shows `text` (lines apart at line feeds) and the bar at `done` of `total`; the first call
+    // places and shows the window.
     void Show(const QString& text, std::size_t done, std::size_t total);
+    // A line of `head` and `tail`, the tail shortened in its middle where the line would not fit
+    // the window (a long file name).
+    QString Fitted(const QString& head, const QString& tail) const;
 
   protected:
     void reject() override;

@@ -538,6 +538,41 @@ TEST_F(ExtensionTest, AStopPartWayKeepsTheSelectionUnderTheNamesItsFilesHaveNow)
     EXPECT_TRUE(Rows(ListView(form_, "RenFiles")).isEmpty());
 }
 
+// The file waited for has a name too long for the progress window: its line is shortened in the
+// middle, the whole text is in the tooltip, and the window keeps its size.
+TEST_F(ExtensionTest, ALongNameWaitedForIsShortenedAndTheProgressWindowKeepsItsSize) {
+    const QString longName = QString(200, QLatin1Char('x')) + QStringLiteral(".txt");
+    TestClock clock;
+    Start({"a.txt", longName}, RunTiming(0ms, clock.source()));
+    QTest::mouseClick(Button(form_, "Accept"), Qt::LeftButton, Qt::ShiftModifier);
+    HoldRenamesOf({longName});
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.calls() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ProgressWindow() != nullptr; }));
+    QWidget* progress = ProgressWindow();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ProgressText(progress) == QStringLiteral("1 of 2 files renamed"); }));
+    const QSize size = progress->size();
+
+    clock.Advance(RunProgress::WaitingAfter);
+    const QString whole = "1 of 2 files renamed\nWaiting for the volume to rename \"" + longName +
+                          QStringLiteral("\"\u2026");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->toolTip() == whole; }));
+    const QStringList lines = ProgressText(progress).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Waiting for the volume to rename \"xxx")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QChar(0x2026)));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(".txt\"\u2026"))) << lines[1].toStdString();
+    EXPECT_LT(lines[1].size(), whole.size() - 30);
+    EXPECT_EQ(progress->size(), size);
+    held_.Release();
+    ASSERT_TRUE(Unloaded(dialog));
+    EXPECT_TRUE(RenameOK);
+}
+
 TEST_F(ExtensionTest, ARenameListEmptiedWhileTheDialogIsOpenRenamesNothingAndRereads) {
     Start(ThreeFiles);
     Select(ThreeFiles);
