@@ -89,7 +89,10 @@ void RunProgressWindow::PlaceOver(const QWidget& over) {
     adjustSize();
     const QRect frame = over.frameGeometry();
     QPoint corner = frame.center() - QPoint(width() / 2, height() / 2);
-    if (const QScreen* screen = over.screen()) {
+    // Kept on the screen's available area, but only where one is known: clamped to an empty area,
+    // a window lands in the screen's corner, its title bar under a panel.
+    if (const QScreen* screen = over.screen();
+        screen != nullptr && !screen->availableGeometry().isEmpty()) {
         const QRect area = screen->availableGeometry();
         corner.setX(
             std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() - width())));
