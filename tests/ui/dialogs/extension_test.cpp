@@ -7,16 +7,12 @@
 #include <QCursor>
 #include <QFile>
 #include <QLabel>
-#include <QProgressDialog>
-#include <QRegularExpression>
-#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "focusmark.h"
