@@ -130,6 +130,9 @@ void RenameWorkflow::Finish(RenameOutcome outcome) {
 }
 
 void RenameWorkflow::Abandon() {
+    if (!running()) {
+        return;
+    }
     EndRunWindows();
     // The thread goes on alone: it stops after the file under way, and its boxes return unread.
     run_.reset();
