@@ -28,12 +28,12 @@ struct RenameJobRun::Shared {
     RunState state;
 };
 
-RenameJobRun::RenameJobRun(const RenameJob& job, FileSystem& fs, MessageBox& box, Ended ended,
-                           RunState::ClockSource clock, QObject* parent)
+RenameJobRun::RenameJobRun(const RenameJob& job, FileSystem& fs, PostedMessageBox::Show show,
+                           Ended ended, RunState::ClockSource clock, QObject* parent)
     : QObject(parent),
       shared_(std::make_shared<Shared>(job, fs, std::move(clock))),
       link_(WindowLink::To(this)),
-      box_(box),
+      show_(std::move(show)),
       ended_(std::move(ended)) {
     // The thread reaches this object only through calls the link runs while it lives.
     RenameJobRun* const self = this;
@@ -41,7 +41,7 @@ RenameJobRun::RenameJobRun(const RenameJob& job, FileSystem& fs, MessageBox& box
         std::thread([shared = shared_, link = link_, self] {
             PostedMessageBox threadBox(link,
                                        [self](const std::string& title, const std::string& text) {
-                                           self->box_.Warn(title, text);
+                                           self->show_(title, text);
                                        });
             // Opening the directory is the first call the first file waits for.
             if (!shared->entries.empty()) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "postedmessagebox.h"
 #include "renamerun.h"
 #include "runstate.h"
 
@@ -24,11 +25,11 @@ class RenameJobRun : public QObject {
   public:
     using Ended = std::function<void(RenameOutcome outcome)>;
 
-    // Starts the run of `job` over `fs` at once. A failure's box comes up through `box` on this
+    // Starts the run of `job` over `fs` at once. A failure's box is shown by `show` on this
     // object's thread while the run waits for the answer; `ended` is called once, from the event
     // loop, after the run has ended, unless this object is gone by then. `fs` must stay until
-    // the run has ended or the program ends; `box` while this object lives.
-    RenameJobRun(const RenameJob& job, FileSystem& fs, MessageBox& box, Ended ended,
+    // the run has ended or the program ends.
+    RenameJobRun(const RenameJob& job, FileSystem& fs, PostedMessageBox::Show show, Ended ended,
                  RunState::ClockSource clock = {}, QObject* parent = nullptr);
     // The run goes on without a window: it stops after the file under way, and its boxes return
     // unread.
@@ -50,7 +51,7 @@ class RenameJobRun : public QObject {
 
     std::shared_ptr<Shared> shared_;
     std::shared_ptr<WindowLink> link_;
-    MessageBox& box_;
+    PostedMessageBox::Show show_;
     Ended ended_;
 };
 

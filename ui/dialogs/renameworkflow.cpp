@@ -80,7 +80,13 @@ void RenameWorkflow::Proceed(const std::string& extensionRule, QWidget& dialog,
     lock_ = std::make_unique<RunInputLock>(std::vector<QWidget*>{hostWindow_.data(), &dialog},
                                            host.quitControl());
     run_ = std::make_unique<RenameJobRun>(
-        job, host.fileSystem(), host.messageBox(),
+        job, host.fileSystem(),
+        // A main window closed meanwhile shows nothing more, though not yet gone.
+        [this](const std::string& title, const std::string& text) {
+            if (HostAlive()) {
+                host_->messageBox().Warn(title, text);
+            }
+        },
         [this](RenameOutcome outcome) { Finish(std::move(outcome)); }, timing_.clock);
     progress_ = std::make_unique<RunProgress>(&dialog, *run_, timing_.showAfter);
     // QUIT, or the close box, during the run: the dialogs go with the main window.

@@ -252,5 +252,24 @@ TEST(RenameWorkflowTest, ARunHeldByItsVolumeHoldsNoWindowAndStopsAfterTheFileUnd
     EXPECT_EQ(host.edit_->text(), QStringLiteral("z"));
 }
 
+// The main window closed while the run waits: the failure that follows shows no box, and the
+// lists are left alone.
+TEST(RenameWorkflowTest, AMainWindowClosedDuringTheRunHearsNothingMore) {
+    LoggingHost host(QStringLiteral("1"), 0);
+    host.fs.heldSources = {"a.txt"};
+    host.fs.failures = {{"a.txt", ErrFileExists}};
+    QWidget dialog;
+    dialog.show();
+    RenameWorkflow workflow(host, RunTiming(0ms));
+    workflow.Proceed("txt", dialog, [&] { host.log.push_back("unload"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.fs.held.calls() == 1; }));
+
+    host.hostWindow()->close();
+    host.fs.held.Release();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.Logged("unload"); }));
+    EXPECT_EQ(host.log, (Log{"RenameJobFor txt", "RunStarted", "unload"}));
+}
+
 }  // namespace
 }  // namespace korvan::test
