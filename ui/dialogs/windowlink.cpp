@@ -16,14 +16,12 @@ void WindowLink::Cut() {
     answered_.notify_all();
 }
 
-bool WindowLink::Post(std::function<void()> work) {
+void WindowLink::Post(std::function<void()> work) {
     const std::lock_guard lock(mutex_);
-    if (receiver_ == nullptr) {
-        return false;
+    if (receiver_ != nullptr) {
+        // Qt drops the posted call if the receiver goes before it is delivered.
+        QMetaObject::invokeMethod(receiver_, std::move(work), Qt::QueuedConnection);
     }
-    // Qt drops the posted call if the receiver goes before it is delivered.
-    QMetaObject::invokeMethod(receiver_, std::move(work), Qt::QueuedConnection);
-    return true;
 }
 
 bool WindowLink::Ask(std::function<void()> work) {

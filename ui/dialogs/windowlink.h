@@ -27,8 +27,8 @@ class WindowLink : public std::enable_shared_from_this<WindowLink> {
     void Cut();
 
     // The thread's side: runs `work` from the receiver's event loop, unless the link has been
-    // cut; false when it has.
-    bool Post(std::function<void()> work);
+    // cut.
+    void Post(std::function<void()> work);
     // As Post, then waits until `work` has run or the link is cut: true when it ran.
     bool Ask(std::function<void()> work);
 

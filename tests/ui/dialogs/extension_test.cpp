@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -785,6 +786,9 @@ TEST_P(StopTest, StopEndsTheRunAfterTheFileUnderWayAndSaysWhatWasRenamed) {
     // The rename under way has been asked for as long as the run has lasted.
     const QString waiting = QStringLiteral("Waiting for the volume to rename \"f1.txt\"\u2026");
     EXPECT_EQ(ProgressText(progress), "1 of 5 files renamed\n" + waiting);
+    const auto* bar = progress->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), QStringLiteral("20%"));
     const QRect placed = progress->frameGeometry();
 
     GetParam().stop(*progress);
