@@ -12,6 +12,25 @@
 
 namespace korvan {
 
+namespace {
+
+// The run's boxes come after a call has come back: while one is up, the run waits for the user,
+// not for the volume.
+class AfterTheCall : public MessageBox {
+  public:
+    AfterTheCall(RunState& state, MessageBox& box) : state_(state), box_(box) {}
+    void Warn(std::string_view title, std::string_view text) override {
+        state_.CameBack();
+        box_.Warn(title, text);
+    }
+
+  private:
+    RunState& state_;
+    MessageBox& box_;
+};
+
+}  // namespace
+
 // All the thread holds.
 struct RenameJobRun::Shared {
     Shared(const RenameJob& original, FileSystem& fileSystem, RunState::ClockSource clock)
@@ -47,7 +66,8 @@ RenameJobRun::RenameJobRun(const RenameJob& job, FileSystem& fs, PostedMessageBo
             if (!shared->entries.empty()) {
                 shared->state.Starting(0);
             }
-            RenameOutcome outcome = RenameIt(shared->job, shared->fs, threadBox, &shared->state);
+            AfterTheCall box(shared->state, threadBox);
+            RenameOutcome outcome = RenameIt(shared->job, shared->fs, box, &shared->state);
             link->Post(
                 [self, outcome = std::move(outcome)]() mutable { self->End(std::move(outcome)); });
         }).detach();

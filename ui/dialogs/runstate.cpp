@@ -25,6 +25,10 @@ bool RunState::Continue(std::size_t done, std::size_t /*total*/) {
     return !stopAsked();
 }
 
+void RunState::CameBack() {
+    underWay_.store(None, std::memory_order_release);
+}
+
 void RunState::Stop() {
     stop_.store(true);
 }

@@ -32,6 +32,8 @@ class RunState : public RenameProgress {
     void Starting(std::size_t index) override;
     // False once a stop has been asked for, here or by a stop signal from the session.
     bool Continue(std::size_t done, std::size_t total) override;
+    // The rename under way has come back, failed: the run now reports it and waits for no volume.
+    void CameBack();
 
     // Either side: the run ends after the file under way.
     void Stop();

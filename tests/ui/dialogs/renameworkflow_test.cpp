@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,7 +117,11 @@ class LoggingHost : public RenameHost, public MessageBox {
     void Warn(std::string_view title, std::string_view /*text*/) override {
         const bool busy = window_.cursor().shape() == Qt::BusyCursor;
         log.push_back("box " + std::string(title) + (busy ? " busy" : " idle"));
+        if (onBox) {
+            onBox();
+        }
     }
+    std::function<void()> onBox;  // while the box is up
 
     bool Logged(const std::string& step) const {
         return std::find(log.begin(), log.end(), step) != log.end();
@@ -269,6 +277,37 @@ TEST(RenameWorkflowTest, AMainWindowClosedDuringTheRunHearsNothingMore) {
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.Logged("unload"); }));
     EXPECT_EQ(host.log, (Log{"RenameJobFor txt", "RunStarted", "unload"}));
+}
+
+// While the run's failure box is up, the progress window waits for the user, not the volume: it
+// names no file as waited for, however long the box stays.
+TEST(RenameWorkflowTest, WhileAFailureIsShownTheProgressWindowWaitsForNoVolume) {
+    LoggingHost host(QStringLiteral("1"), 0);
+    host.fs.failures = {{"b.txt", ErrDeviceIO}};
+    auto now = std::make_shared<std::atomic<long long>>(0);
+    QWidget dialog;
+    dialog.show();
+    RenameWorkflow workflow(
+        host, RunTiming(0ms, [now] {
+            return RunState::Clock::time_point(std::chrono::milliseconds(now->load()));
+        }));
+    QString textAtBox;
+    host.onBox = [&] {
+        now->fetch_add(5000);  // the box stays up five seconds
+        auto* text = dialog.findChild<QLabel*>(QStringLiteral("ProgressText"));
+        ASSERT_NE(text, nullptr);
+        // Time for a few updates, in which a fault would name the file.
+        const bool named =
+            QTest::qWaitFor([&] { return text->text().contains(QStringLiteral("Waiting")); },
+                            static_cast<int>(6 * RunProgress::UpdateEvery.count()));
+        textAtBox = text->text();
+        EXPECT_FALSE(named);
+    };
+
+    workflow.Proceed("txt", dialog, [&] { host.log.push_back("unload"); });
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.Logged("unload"); }));
+    EXPECT_EQ(textAtBox, QStringLiteral("1 of 2 files renamed"));
 }
 
 }  // namespace
