@@ -276,6 +276,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"UNTITLED0001.txt", "UNTITLED0002.doc", "UNTITLED0003.png"}}),
     [](const testing::TestParamInfo<IncrementCase>& row) { return row.param.name; });
 
+// What a run did is told only before what the reading after it meets: a later box stands alone.
+TEST_F(ExtensionTest, ALaterBoxComesWithoutTheRunsOutcome) {
+    Start(ThreeFiles);
+    Select({"a.txt"});
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(Proceed(dialog));
+    ASSERT_TRUE(box_.shown.empty());
+
+    Select({"b.doc", "c.png"});
+    Type(LineEdit(form_, "IncrementValue"), QStringLiteral("-5"));
+    QPointer<Extension> again = PressRename();
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(Proceed(again));
+
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].title, IncrementErrorTitle);
+}
+
 TEST_F(ExtensionTest, ADuplicateTargetStopsTheRunAndLeavesTheListsAsTheyWere) {
     Start({"A0001.TXT", "A0002.TXT"});
     Select({"A0001.TXT", "A0002.TXT"});
