@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "controlplacement.h"
 #include "dialogbutton.h"
 #include "focusmarks.h"
 #include "twips.h"
@@ -27,17 +28,14 @@ AboutWindow::AboutWindow()
     FillBackground(*this, QColor(128, 128, 128));
     MarkFocusFromTheStart(*this);
 
-    Picture1_->setObjectName(QStringLiteral("Picture1"));
-    Picture1_->setGeometry(Twips(480, 1575, 8535, 4335));
+    Place(Picture1_, "Picture1", Twips(480, 1575, 8535, 4335));
     FillBackground(*Picture1_, QColor(0, 128, 128));
 
-    Quit_->setObjectName(QStringLiteral("Quit"));
-    Quit_->setGeometry(Twips(8040, 6120, 975, 495));
+    Place(Quit_, "Quit", Twips(8040, 6120, 975, 495));
     Quit_->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     Quit_->setDefault(true);
 
-    Title_->setObjectName(QStringLiteral("Title"));
-    Title_->setGeometry(Twips(120, 120, 9255, 375));
+    Place(Title_, "Title", Twips(120, 120, 9255, 375));
     Title_->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 13.5, true));
     Title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "alttyping.h"
+#include "controlplacement.h"
 #include "dialogbutton.h"
 #include "focusmarks.h"
 #include "twips.h"
@@ -34,44 +35,38 @@ Extension::Extension(RenameHost& host, RunTiming timing)
     FillBackground(*this, QColor(192, 192, 192));
     MarkFocusFromTheStart(*this);
 
-    Command2_->setObjectName(QStringLiteral("Command2"));
-    Command2_->setGeometry(Twips(4200, 2520, 2055, 495));
+    Place(Command2_, "Command2", Twips(4200, 2520, 2055, 495));
     Command2_->setFont(ArialFont(9.75, false));
     // Enter anywhere in the dialog means Proceed, even with the focus on this button.
     Command2_->setAutoDefault(false);
 
-    Command1_->setObjectName(QStringLiteral("Command1"));
-    Command1_->setGeometry(Twips(1440, 2520, 2055, 495));
+    Place(Command1_, "Command1", Twips(1440, 2520, 2055, 495));
     Command1_->setFont(ArialFont(9.75, true));
     Command1_->setDefault(true);
 
-    ChangeString_->setObjectName(QStringLiteral("ChangeString"));
-    ChangeString_->setGeometry(Twips(480, 1320, 6495, 375));
+    Place(ChangeString_, "ChangeString", Twips(480, 1320, 6495, 375));
     ChangeString_->setText(QStringLiteral("*"));
     // The file system, not the box, refuses an extension that is too long.
     ChangeString_->setMaxLength(std::numeric_limits<int>::max());
     AltTypingFilter::Install(*ChangeString_);
 
-    Label1_->setObjectName(QStringLiteral("Label1"));
+    Place(Label1_, "Label1", Twips(480, 720, 6495, 495));
     Label1_->setText(
         QStringLiteral("Rename the selected files sequentially using the following string as "
                        "the extension for that file(s).   [up to 255 characters long]"));
-    Label1_->setGeometry(Twips(480, 720, 6495, 495));
     Label1_->setFont(ArialFont(9.75, true));
     Label1_->setWordWrap(true);
     Label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Label5_->setObjectName(QStringLiteral("Label5"));
-    Label5_->setGeometry(Twips(1920, 120, 3855, 375));
+    Place(Label5_, "Label5", Twips(1920, 120, 3855, 375));
     Label5_->setFont(ArialFont(18, true));
     Label5_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    ChangeNote1_->setObjectName(QStringLiteral("ChangeNote1"));
+    Place(ChangeNote1_, "ChangeNote1", Twips(480, 1800, 6495, 495));
     ChangeNote1_->setText(
         QStringLiteral("Fill this box with an asterisk if you want to keep the file(s) "
                        "extension(s) untouched.  Leaving it blank will generate target file(s) "
                        "with no extension."));
-    ChangeNote1_->setGeometry(Twips(480, 1800, 6495, 495));
     ChangeNote1_->setFont(ArialFont(9, false));
     ChangeNote1_->setWordWrap(true);
     ChangeNote1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

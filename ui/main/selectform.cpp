@@ -19,6 +19,7 @@
 #include "alttyping.h"
 #include "backgroundpicture.h"
 #include "controlevents.h"
+#include "controlplacement.h"
 #include "directoryrowdelegate.h"
 #include "focusmarks.h"
 #include "footerhelp.h"
@@ -57,18 +58,9 @@ std::string WorkingDirectory(const SelectFormServices& services) {
     return error ? std::string("/") : path;
 }
 
-// Each control has its name from the design as its object name.
-template <class Widget>
-Widget* Place(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
 ListBox* PlaceList(QWidget* parent, const char* name, const QRect& geometry,
                    QAbstractItemView::SelectionMode mode) {
-    auto* view = Place<ListBox>(parent, name, geometry);
+    auto* view = Place(new ListBox(parent), name, geometry);
     view->setSelectionMode(mode);
     view->setUniformItemSizes(true);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -127,17 +119,15 @@ void PaintCaptions(BackgroundPicture& picture) {
 }
 
 BackgroundPicture* PlacePicture(QWidget* parent) {
-    auto* picture = new BackgroundPicture(QStringLiteral(":/assets/background.svg"), parent);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setGeometry(Twips(0, 0, 9480, 6720));
+    auto* picture = Place(new BackgroundPicture(QStringLiteral(":/assets/background.svg"), parent),
+                          "Image1", Twips(0, 0, 9480, 6720));
     PaintCaptions(*picture);
     return picture;
 }
 
 FooterLabel* PlaceFooter(QWidget* parent) {
-    auto* footer = new FooterLabel(FooterGeometry.height(), parent);
-    footer->setObjectName(QStringLiteral("Rodape"));
-    footer->setGeometry(FooterGeometry);
+    auto* footer =
+        Place(new FooterLabel(FooterGeometry.height(), parent), "Rodape", FooterGeometry);
     footer->setFont(ArialFont(8.25, true));
     footer->setAutoFillBackground(true);
     footer->setBackgroundRole(QPalette::Base);
@@ -147,7 +137,7 @@ FooterLabel* PlaceFooter(QWidget* parent) {
 
 QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption,
                          const QFont& font, const QRect& geometry) {
-    auto* button = Place<QPushButton>(parent, name, geometry);
+    auto* button = Place(new QPushButton(parent), name, geometry);
     button->setText(caption);
     button->setFont(font);
     button->setAutoDefault(false);
@@ -156,7 +146,7 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& capti
 }
 
 QLineEdit* PlaceBox(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    auto* box = Place<QLineEdit>(parent, name, geometry);
+    auto* box = Place(new QLineEdit(parent), name, geometry);
     box->setMaxLength(std::numeric_limits<int>::max());  // no limit but memory's
     box->setText(text);
     box->setMouseTracking(true);
@@ -206,7 +196,7 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
       StNumber_(PlaceBox(this, "StNumber", QStringLiteral("0001"), Twips(3720, 2640, 1815, 285))),
       FinalPreffix_(
           PlaceBox(this, "FinalPreffix", QStringLiteral("UNTITLED"), Twips(3720, 2040, 1815, 285))),
-      Drive1_(Place<QComboBox>(this, "Drive1", Twips(360, 1080, 2775, 315))) {
+      Drive1_(Place(new QComboBox(this), "Drive1", Twips(360, 1080, 2775, 315))) {
     setWindowTitle(QStringLiteral("Korvan 1.33d"));
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
