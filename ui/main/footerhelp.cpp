@@ -31,6 +31,9 @@ void FooterHelp::Explain(QWidget& control, int row, Triggers triggers) {
         if (area != &control || !triggers.testFlag(OnFocus)) {
             area->installEventFilter(this);
         }
+        if (mouse.testFlag(OnMouseMove)) {
+            area->setMouseTracking(true);  // moves with no button pressed
+        }
         watches_.push_back({area, mouse, row});
     }
 }

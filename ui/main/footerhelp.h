@@ -4,9 +4,10 @@
 //
 // A control explains itself with its row of the help text table when it newly gets the keyboard
 // focus, when the mouse moves over it while it is enabled, or when a mouse button is pressed on
-// it, as each control is told; the mouse counts over a list's viewport. The control that has the
-// focus when the window is first shown explains itself then, whether or not the window is active
-// yet. A control's help text is also its description to a screen reader.
+// it, as each control is told; the mouse counts over a list's viewport, and is tracked wherever
+// its moves are watched. The control that has the focus when the window is first shown explains
+// itself then, whether or not the window is active yet. A control's help text is also its
+// description to a screen reader.
 
 #include <QFlags>
 #include <QObject>

@@ -64,7 +64,6 @@ ListBox* PlaceList(QWidget* parent, const char* name, const QRect& geometry,
     view->setSelectionMode(mode);
     view->setUniformItemSizes(true);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->viewport()->setMouseTracking(true);
     return view;
 }
 
@@ -141,7 +140,6 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& capti
     button->setText(caption);
     button->setFont(font);
     button->setAutoDefault(false);
-    button->setMouseTracking(true);
     return button;
 }
 
@@ -149,7 +147,6 @@ QLineEdit* PlaceBox(QWidget* parent, const char* name, const QString& text, cons
     auto* box = Place(new QLineEdit(parent), name, geometry);
     box->setMaxLength(std::numeric_limits<int>::max());  // no limit but memory's
     box->setText(text);
-    box->setMouseTracking(true);
     AltTypingFilter::Install(*box);
     return box;
 }

@@ -599,6 +599,27 @@ TEST_F(SelectFormTest, FooterFollowsFocusMouseMovesAndPressesAsWired) {
     EXPECT_EQ(Footer(), Text(6));
 }
 
+// The window system sends a move with no button pressed only to a widget that tracks the mouse.
+TEST_F(SelectFormTest, FooterFollowsTheMouseWithNoButtonPressed) {
+    ShowActive();
+    const struct {
+        QWidget* area;
+        int text;
+    } table[] = {
+        {ListView(form_, "Dir1")->viewport(), 2},
+        {LineEdit(form_, "FiltSt"), 5},
+        {Button(form_, "Accept"), 9},
+        {ListView(form_, "List1")->viewport(), 11},
+        {ListView(form_, "RenFiles")->viewport(), 12},
+        {Button(form_, "Cancelar"), 4},
+    };
+    for (const auto& c : table) {
+        form_->ImprimaRodape(0);
+        QTest::mouseMove(c.area, QPoint(6, 6));
+        EXPECT_EQ(Footer(), Text(c.text)) << c.area->objectName().toStdString();
+    }
+}
+
 TEST_F(SelectFormTest, FocusComingBackToTheSameControlLeavesTheFooterAlone) {
     ShowActive();
 
