@@ -5,68 +5,57 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
-#include <QLatin1String>
 #include <QString>
+#include <QVariant>
+#include <QWidget>
 
+#include "helptext.h"
+#include "maincontrols.h"
 #include "paintedcaption.h"
-#include "selectform.h"
 
 namespace korvan {
 
 namespace {
 
-struct AccessibleName {
-    const char* control;  // the object name
-    const char* name;
-};
-
-constexpr AccessibleName Names[] = {
-    {"Drive1", "source drive"},
-    {"Dir1", "source directory"},
-    {"NameList", "source files"},
-    {"FiltSt", "filter"},
-    {"FinalPreffix", "prefix"},
-    {"StNumber", "starting number"},
-    {"IncrementValue", "increment"},
-    {"Accept", "select"},
-    {"Desmarcar", "unselect"},
-    {"Renomear", "rename"},
-    {"Cancelar", "quit"},
-    {"About", "about the program"},
-    {"List1", "target numbers"},
-    {"RenFiles", "target files"},
-    {"Image1", "KORVAN 1.33"},
-};
+// Marks the window that is read as the program's frame.
+constexpr char FrameProperty[] = "korvanFrame";
 
 // The main window is the program's frame to a screen reader; as a plain widget it would be read
-// as a filler inside nothing.
+// as a filler inside nothing. Qt asks with each class of the object, its own first.
 QAccessibleInterface* FrameAccessible(const QString& key, QObject* object) {
-    if (key != QLatin1String(SelectForm::staticMetaObject.className()) || !object->isWidgetType()) {
+    if (!object->isWidgetType() || key != QLatin1String(object->metaObject()->className()) ||
+        !object->property(FrameProperty).toBool()) {
         return nullptr;
     }
     auto* window = static_cast<QWidget*>(object);
     return window->isWindow() ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
 }
 
+// A drop-down list is read by its label and its entry, never by its own name.
+void LabelDropDown(QWidget& window, QComboBox& list) {
+    auto* caption = new PaintedCaption(list.accessibleName(), &list, &window);
+    caption->setGeometry(list.x(), list.y() - 16, list.width(), 16);
+    list.view()->setAccessibleName(QStringLiteral("drives"));  // its drop-down
+}
+
 }  // namespace
 
-void NameForScreenReaders(SelectForm& window) {
+void NameForScreenReaders(QWidget& window, const MainControls& controls) {
+    window.setProperty(FrameProperty, true);
     QAccessible::installFactory(FrameAccessible);  // once: Qt ignores a factory it holds
-    for (const AccessibleName& entry : Names) {
-        if (auto* control = window.findChild<QWidget*>(QLatin1String(entry.control),
-                                                       Qt::FindDirectChildrenOnly)) {
-            control->setAccessibleName(QString::fromLatin1(entry.name));
+    for (std::size_t i = 0; i < MainControlCount; ++i) {
+        const ControlRow& row = MainWindowControls[i];
+        QWidget& control = *controls.controls()[i];
+        if (row.spokenName != nullptr) {
+            control.setAccessibleName(QString::fromLatin1(row.spokenName));
+        }
+        if (row.help != 0) {
+            control.setAccessibleDescription(QString::fromLatin1(HelpText(row.help)));
+        }
+        if (auto* list = qobject_cast<QComboBox*>(&control)) {
+            LabelDropDown(window, *list);
         }
     }
-    auto* drive =
-        window.findChild<QComboBox*>(QStringLiteral("Drive1"), Qt::FindDirectChildrenOnly);
-    if (drive == nullptr) {
-        return;
-    }
-    // A drop-down list is read by its label and its entry, never by its own name.
-    auto* caption = new PaintedCaption(drive->accessibleName(), drive, &window);
-    caption->setGeometry(drive->x(), drive->y() - 16, drive->width(), 16);
-    drive->view()->setAccessibleName(QStringLiteral("drives"));  // its drop-down
 }
 
 }  // namespace korvan

@@ -4,11 +4,8 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QString>
 #include <QWidget>
 #include <utility>
-
-#include "helptext.h"
 
 namespace korvan {
 
@@ -18,7 +15,6 @@ FooterHelp::FooterHelp(QWidget& window, std::function<void(int row)> show)
 }
 
 void FooterHelp::Explain(QWidget& control, int row, Triggers triggers) {
-    control.setAccessibleDescription(QString::fromLatin1(HelpText(row)));
     if (triggers.testFlag(OnFocus)) {
         control.installEventFilter(this);
         watches_.push_back({&control, OnFocus, row});

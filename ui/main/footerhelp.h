@@ -6,8 +6,7 @@
 // focus, when the mouse moves over it while it is enabled, or when a mouse button is pressed on
 // it, as each control is told; the mouse counts over a list's viewport, and is tracked wherever
 // its moves are watched. The control that has the focus when the window is first shown explains
-// itself then, whether or not the window is active yet. A control's help text is also its
-// description to a screen reader.
+// itself then, whether or not the window is active yet.
 
 #include <QFlags>
 #include <QObject>

@@ -19,19 +19,18 @@
 #include "alttyping.h"
 #include "backgroundpicture.h"
 #include "controlevents.h"
-#include "controlplacement.h"
 #include "directoryrowdelegate.h"
 #include "focusmarks.h"
 #include "footerhelp.h"
 #include "footerlabel.h"
 #include "helptext.h"
 #include "listbox.h"
+#include "maincontrols.h"
 #include "pointershape.h"
 #include "posixfilesystem.h"
 #include "programicon.h"
 #include "qtmessagebox.h"
 #include "toprowcoupling.h"
-#include "twips.h"
 #include "volumemonitor.h"
 #include "windowfont.h"
 #include "windowplacement.h"
@@ -39,8 +38,6 @@
 namespace korvan {
 
 namespace {
-
-constexpr QRect FooterGeometry = Twips(240, 5880, 9150, 195);  // one line high
 
 std::unique_ptr<FileSystem> OwnFileSystem(const SelectFormServices& services) {
     if (services.fileSystem != nullptr) {
@@ -58,9 +55,9 @@ std::string WorkingDirectory(const SelectFormServices& services) {
     return error ? std::string("/") : path;
 }
 
-ListBox* PlaceList(QWidget* parent, const char* name, const QRect& geometry,
+ListBox* PlaceList(MainControls& controls, ControlName name,
                    QAbstractItemView::SelectionMode mode) {
-    auto* view = Place(new ListBox(parent), name, geometry);
+    auto* view = controls.Make<ListBox>(name);
     view->setSelectionMode(mode);
     view->setUniformItemSizes(true);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -117,16 +114,16 @@ void PaintCaptions(BackgroundPicture& picture) {
     fieldName("increment", 223, 210, 373);
 }
 
-BackgroundPicture* PlacePicture(QWidget* parent) {
-    auto* picture = Place(new BackgroundPicture(QStringLiteral(":/assets/background.svg"), parent),
-                          "Image1", Twips(0, 0, 9480, 6720));
+BackgroundPicture* PlacePicture(MainControls& controls) {
+    auto* picture =
+        controls.Make<BackgroundPicture>("Image1", QStringLiteral(":/assets/background.svg"));
     PaintCaptions(*picture);
     return picture;
 }
 
-FooterLabel* PlaceFooter(QWidget* parent) {
-    auto* footer =
-        Place(new FooterLabel(FooterGeometry.height(), parent), "Rodape", FooterGeometry);
+FooterLabel* PlaceFooter(MainControls& controls) {
+    constexpr ControlName footerName("Rodape");
+    auto* footer = controls.Make<FooterLabel>(footerName, footerName->place.height());  // one line
     footer->setFont(ArialFont(8.25, true));
     footer->setAutoFillBackground(true);
     footer->setBackgroundRole(QPalette::Base);
@@ -134,17 +131,17 @@ FooterLabel* PlaceFooter(QWidget* parent) {
     return footer;
 }
 
-QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption,
-                         const QFont& font, const QRect& geometry) {
-    auto* button = Place(new QPushButton(parent), name, geometry);
+QPushButton* PlaceButton(MainControls& controls, ControlName name, const QString& caption,
+                         const QFont& font) {
+    auto* button = controls.Make<QPushButton>(name);
     button->setText(caption);
     button->setFont(font);
     button->setAutoDefault(false);
     return button;
 }
 
-QLineEdit* PlaceBox(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    auto* box = Place(new QLineEdit(parent), name, geometry);
+QLineEdit* PlaceBox(MainControls& controls, ControlName name, const QString& text) {
+    auto* box = controls.Make<QLineEdit>(name);
     box->setMaxLength(std::numeric_limits<int>::max());  // no limit but memory's
     box->setText(text);
     AltTypingFilter::Install(*box);
@@ -165,35 +162,30 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
                std::move(services.volumeReading)),
       renameList_(*browser_.nameListModel(), *browser_.nameListSelection(), boxes_),
       footerHelp_(*this, [this](int row) { ImprimaRodape(row); }),
-      Image1_(PlacePicture(this)),
-      Rodape_(PlaceFooter(this)),
-      RenFiles_(PlaceList(this, "RenFiles", Twips(6960, 1320, 2295, 3960),
-                          QAbstractItemView::ExtendedSelection)),
-      About_(PlaceButton(this, "About", QStringLiteral("&ABOUT THE PROGRAM"), ArialFont(12, false),
-                         Twips(240, 6240, 9135, 375))),
-      Dir1_(PlaceList(this, "Dir1", Twips(360, 1440, 2775, 2055),
-                      QAbstractItemView::SingleSelection)),
-      Cancelar_(PlaceButton(this, "Cancelar", QStringLiteral("&QUIT"), ArialFont(9.75, false),
-                            Twips(3360, 5400, 2415, 375))),
-      Renomear_(PlaceButton(this, "Renomear", QStringLiteral("&RENAME"), ArialFont(12, true),
-                            Twips(3360, 4560, 2415, 735))),
-      Desmarcar_(PlaceButton(this, "Desmarcar", QStringLiteral("<< &UNSELECT <<"),
-                             ArialFont(9.75, true), Twips(3360, 4080, 2415, 375))),
+      controls_(std::make_unique<MainControls>(*this)),
+      Image1_(PlacePicture(*controls_)),
+      Rodape_(PlaceFooter(*controls_)),
+      RenFiles_(PlaceList(*controls_, "RenFiles", QAbstractItemView::ExtendedSelection)),
+      About_(PlaceButton(*controls_, "About", QStringLiteral("&ABOUT THE PROGRAM"),
+                         ArialFont(12, false))),
+      Dir1_(PlaceList(*controls_, "Dir1", QAbstractItemView::SingleSelection)),
+      Cancelar_(
+          PlaceButton(*controls_, "Cancelar", QStringLiteral("&QUIT"), ArialFont(9.75, false))),
+      Renomear_(
+          PlaceButton(*controls_, "Renomear", QStringLiteral("&RENAME"), ArialFont(12, true))),
+      Desmarcar_(PlaceButton(*controls_, "Desmarcar", QStringLiteral("<< &UNSELECT <<"),
+                             ArialFont(9.75, true))),
       // The number column and the rename list must stay the same height, side by side: the
       // coupling (WireEvents) gives them one row height and no horizontal scroll bars.
-      List1_(PlaceList(this, "List1", Twips(6000, 1320, 855, 3960),
-                       QAbstractItemView::SingleSelection)),
-      Accept_(PlaceButton(this, "Accept", QStringLiteral(">> &SELECT >>"), ArialFont(9.75, true),
-                          Twips(3360, 3720, 2415, 375))),
-      NameList_(PlaceList(this, "NameList", Twips(360, 3480, 2775, 2010),
-                          QAbstractItemView::ExtendedSelection)),
-      FiltSt_(PlaceBox(this, "FiltSt", QStringLiteral("*.*"), Twips(3960, 960, 1575, 285))),
-      IncrementValue_(
-          PlaceBox(this, "IncrementValue", QStringLiteral("0001"), Twips(3720, 3240, 1815, 285))),
-      StNumber_(PlaceBox(this, "StNumber", QStringLiteral("0001"), Twips(3720, 2640, 1815, 285))),
-      FinalPreffix_(
-          PlaceBox(this, "FinalPreffix", QStringLiteral("UNTITLED"), Twips(3720, 2040, 1815, 285))),
-      Drive1_(Place(new QComboBox(this), "Drive1", Twips(360, 1080, 2775, 315))) {
+      List1_(PlaceList(*controls_, "List1", QAbstractItemView::SingleSelection)),
+      Accept_(PlaceButton(*controls_, "Accept", QStringLiteral(">> &SELECT >>"),
+                          ArialFont(9.75, true))),
+      NameList_(PlaceList(*controls_, "NameList", QAbstractItemView::ExtendedSelection)),
+      FiltSt_(PlaceBox(*controls_, "FiltSt", QStringLiteral("*.*"))),
+      IncrementValue_(PlaceBox(*controls_, "IncrementValue", QStringLiteral("0001"))),
+      StNumber_(PlaceBox(*controls_, "StNumber", QStringLiteral("0001"))),
+      FinalPreffix_(PlaceBox(*controls_, "FinalPreffix", QStringLiteral("UNTITLED"))),
+      Drive1_(controls_->Make<QComboBox>("Drive1")) {
     setWindowTitle(QStringLiteral("Korvan 1.33d"));
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -206,7 +198,7 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
 
     SetUpLists();
     SetTabOrder();
-    NameForScreenReaders(*this);
+    NameForScreenReaders(*this, *controls_);
     WireEvents();
     if (!services.volumes) {
         auto* monitor = new VolumeMonitor(this);
@@ -244,30 +236,14 @@ void SelectForm::SetUpLists() {
 }
 
 void SelectForm::SetTabOrder() {
-    QWidget* const order[] = {Drive1_,   Dir1_,           NameList_, FiltSt_,    FinalPreffix_,
-                              StNumber_, IncrementValue_, Accept_,   Desmarcar_, Renomear_,
-                              Cancelar_, About_,          List1_,    RenFiles_};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+    const std::vector<QWidget*> order = controls_->TabChain();
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
 }
 
 void SelectForm::WireEvents() {
-    using enum FooterHelp::Trigger;
-    footerHelp_.Explain(*Drive1_, HelpDrive, OnFocus);
-    footerHelp_.Explain(*Dir1_, HelpDirectory, OnFocus | OnMouseMove);
-    footerHelp_.Explain(*NameList_, HelpFiles, OnFocus | OnMouseMove);
-    footerHelp_.Explain(*Cancelar_, HelpQuit, OnFocus | OnMouseMove);
-    footerHelp_.Explain(*FiltSt_, HelpFilter, OnFocus | OnMouseMove);
-    footerHelp_.Explain(*FinalPreffix_, HelpPrefix, OnFocus | OnMouseMove);
-    footerHelp_.Explain(*StNumber_, HelpStart, OnFocus | OnMouseMove);
-    footerHelp_.Explain(*IncrementValue_, HelpIncrement, OnFocus | OnMouseMove);
-    footerHelp_.Explain(*Accept_, HelpSelect, OnFocus | OnMouseMove);
-    footerHelp_.Explain(*Desmarcar_, HelpUnselect, OnFocus | OnMouseMove);
-    footerHelp_.Explain(*List1_, HelpNumbers, OnMouseMove);
-    footerHelp_.Explain(*RenFiles_, HelpRenameList, OnFocus | OnMouseMove);
-    footerHelp_.Explain(*Renomear_, HelpRename, OnFocus | OnMouseMove);
-    footerHelp_.Explain(*Rodape_, HelpFooter, OnMouseDown);
+    controls_->ExplainWith(footerHelp_);
 
     browser_.setFilterSource([this] { return FiltSt_->text(); });
     renameList_.setNumberTexts([this] { return StNumber_->text(); },

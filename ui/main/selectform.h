@@ -7,9 +7,10 @@
 // together by TopRowCoupling), the three parameter boxes, the buttons, the help footer Rodape
 // (FooterLabel, texts from HelpText) and the painted background Image1 (BackgroundPicture), which
 // carries every heading and field name. SelectForm lays them out, routes each control event to
-// the operation that handles it and offers those operations under their own names. FooterHelp
-// puts a control's help text into the footer on the events WireEvents gives it; the names a screen
-// reader hears are NameForScreenReaders'; the control events that Qt has no signal for (a text
+// the operation that handles it and offers those operations under their own names. Each control
+// is made from its row of MainWindowControls (maincontrols.h): its name, place, help text and its
+// triggers in the footer (FooterHelp), spoken name (NameForScreenReaders) and tab position. The
+// control events that Qt has no signal for (a text
 // box's click, a button's mouse release, a left double-click, a typed Space) come from the filters
 // of controlevents.h. Each control has its name from the design as its object name. The engine
 // (engine/) composes the new names and renames; SelectForm hands it the rename list, the boxes
@@ -48,6 +49,7 @@ namespace korvan {
 class BackgroundPicture;
 class FooterLabel;
 class ListBox;
+class MainControls;
 class PointerShape;
 class TopRowCoupling;
 
@@ -128,9 +130,10 @@ class SelectForm : public QWidget, public RenameHost {
     SourceBrowser browser_;
     RenameList renameList_;
     FooterHelp footerHelp_;
+    std::unique_ptr<MainControls> controls_;  // the rows of the controls below
 
-    // Children of the window, created in this order, which is their stacking order: the picture
-    // at the back, the footer behind ABOUT.
+    // Children of the window, made from their rows of MainWindowControls in the rows' order,
+    // which is their stacking order: the picture at the back, the footer behind ABOUT.
     BackgroundPicture* const Image1_;  // the painted background with the headings
     FooterLabel* const Rodape_;        // the help footer
     ListBox* const RenFiles_;          // the rename list ("target files")

@@ -1193,6 +1193,9 @@ TEST_F(SelectFormTest, EveryControlTellsAScreenReaderItsPaintedNameAndHelp) {
         {ListView(form_, "RenFiles"), "target files", 12},
         {Button(form_, "Renomear"), "rename", 13},
         {Button(form_, "About"), "about the program", 0},
+        // The footer is read out as the text it shows, and says what it is for.
+        {Find(form_, "Rodape"), "", 14},
+        {Find(form_, "Image1"), "KORVAN 1.33", 0},
     };
     for (const Described& d : table) {
         EXPECT_EQ(d.control->accessibleName(), QString::fromLatin1(d.name));
