@@ -118,16 +118,16 @@ Listing SourceBrowser::Read(const std::string& path) {
     return answer ? std::move(*answer) : UnansweredListing();
 }
 
-Listing SourceBrowser::ListOrReport(std::string& path, Listing listing) {
+bool SourceBrowser::ListOrReport(std::string& path, Listing& listing) {
     if (!listing.error) {
-        return listing;
+        return true;
     }
     const std::string failed = path;
     const FsError error = listing.error;
     // Go up to the nearest directory that is still there, and show it as it is.
     ClimbToReadable(path, listing, Vanished, [this](const std::string& up) { return Read(up); });
     std::string text;
-    if (Vanished(error)) {
+    if (Vanished(error) && !listing.error) {
         text = "The directory " + QuotedName(failed) + " no longer exists.";
         text += "\r";
         text += "Showing " + QuotedName(path) + " instead.";
@@ -136,7 +136,7 @@ Listing SourceBrowser::ListOrReport(std::string& path, Listing listing) {
         text += error.reason.empty() ? std::string(".") : ":\r" + error.reason + ".";
     }
     box_.Warn(DiskErrorTitle, text);
-    return listing;
+    return !listing.error;
 }
 
 void SourceBrowser::ShowFiles(const std::string& path, std::vector<DirectoryEntry>& entries) {
@@ -186,19 +186,20 @@ void SourceBrowser::ShowListing(const std::string& path, std::vector<DirectoryEn
 void SourceBrowser::ReadDirectory() {
     const Operation operation(gate_);
     AbandonDriveChange();
-    std::string path = dir1_.currentPath();
-    Listing listing = ListOrReport(path, Read(path));
     // Also in the same directory: folders made or removed meanwhile show in Dir1.
-    MoveDir1(path, listing.entries);
-    ShowListing(path, listing.entries);
+    const std::string path = dir1_.currentPath();
+    SetDir1Directory(path, Read(path));
 }
 
 void SourceBrowser::SetDir1Directory(std::string path, Listing listing) {
-    listing = ListOrReport(path, std::move(listing));
-    MoveDir1(path, listing.entries);
-    // The directory has just been read: a directory that could not be read has been reported
-    // and is shown empty.
-    ShowListing(path, listing.entries);
+    if (ListOrReport(path, listing)) {
+        MoveDir1(path, listing.entries);
+        ShowListing(path, listing.entries);
+    } else {
+        // Reported: Dir1 and NameList go on showing the last directory read, as after a drive
+        // change that fails, and the rename list follows the reading all the same.
+        emit listingRead();
+    }
 }
 
 void SourceBrowser::DriveChange(int index) {
@@ -301,8 +302,8 @@ void SourceBrowser::ActivateDirectory(int row) {
 void SourceBrowser::SpaceInDir1(int highlightedRow) {
     const Operation operation(gate_);
     AbandonDriveChange();
-    // Going to another directory has just read it, or reported and shown empty a directory that
-    // could not be read; only the current directory is read again.
+    // Going to another directory has just read it, or reported one that could not be read; only
+    // the current directory is read again.
     if (!Activate(highlightedRow)) {
         ReadDirectory();
     }

@@ -65,9 +65,9 @@ class SourceBrowser : public QObject {
     void setFilterSource(std::function<QString()> filterText);
 
     // Re-reads Dir1's current directory into NameList with the filter text and its
-    // subdirectories into Dir1, then empties the rename list (listingRead). A directory that cannot
+    // subdirectories into Dir1, then tells the rename list (listingRead). A directory that cannot
     // be read is reported once; if it no longer exists, the browser moves to its nearest existing
-    // ancestor and lists that, otherwise NameList is left empty.
+    // ancestor and lists that, otherwise Dir1 and NameList keep the last directory read.
     void ReadDirectory();
     // The user chose entry `index` of Drive1: Dir1 and NameList go to that volume's current
     // directory (its mount point if that directory cannot be read). The volume is read on a
@@ -78,7 +78,8 @@ class SourceBrowser : public QObject {
     // abandons it and puts Drive1 back.
     void DriveChange(int index);
     bool waitingForDrive() const;
-    // Double-click on Dir1 row `row`: it becomes the current directory.
+    // Double-click on Dir1 row `row`: it becomes the current directory, read as by ReadDirectory
+    // (a directory that cannot be read is reported, and the browser stays where it was).
     void ActivateDirectory(int row);
     // Space in Dir1 with `highlightedRow` highlighted: it becomes the current directory and is
     // read once, as by ReadDirectory.
@@ -127,10 +128,11 @@ class SourceBrowser : public QObject {
     // that has not answered by then fails with UnansweredListing's error.
     Listing Read(const std::string& path);
     // `listing` is the reading of `path`; on failure reports it once and, when the directory no
-    // longer exists, changes `path` to its nearest existing ancestor and reads that. The result
-    // has no entries if still failed.
-    Listing ListOrReport(std::string& path, Listing listing);
-    // Dir1 goes to `path`, already read into `listing`, and NameList shows it.
+    // longer exists, changes `path` to its nearest existing ancestor and reads that into
+    // `listing`. False when still failed.
+    bool ListOrReport(std::string& path, Listing& listing);
+    // Dir1 goes to `path`, already read into `listing`, and NameList shows it; when it cannot be
+    // read (see ListOrReport) both stay as they are. The rename list follows the reading.
     void SetDir1Directory(std::string path, Listing listing);
     // Dir1 shows `path` with the subdirectories among `entries` (no reset when it already does),
     // and Drive1 follows.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -166,6 +167,32 @@ TEST_F(SourceBrowserTest, NamesThatDifferLookDifferentInEveryList) {
         expectedDirectories.insert(file + ".d");
     }
     EXPECT_EQ(directoryRows, expectedDirectories);
+}
+
+// What the browser shows the user: Dir1's rows and current row, and NameList's directory and
+// files.
+struct Shown {
+    std::vector<QString> dir1Rows;
+    int dir1Current;
+    std::string nameListDirectory;
+    std::vector<QString> files;
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out) {
+    *out << "Dir1 row " << shown.dir1Current << " of";
+    for (const QString& row : shown.dir1Rows) {
+        *out << " " << row.toStdString();
+    }
+    *out << "; NameList of " << shown.nameListDirectory << ":";
+    for (const QString& file : shown.files) {
+        *out << " " << file.toStdString();
+    }
+}
+
+Shown WhatIsShown(SourceBrowser& browser) {
+    return {Rows(*browser.dir1Model()), browser.dir1Model()->currentRow(), browser.directoryPath(),
+            Rows(*browser.nameListModel())};
 }
 
 // The file list and the directory list of one directory as the user sees them, read under a
@@ -354,17 +381,57 @@ TEST_F(SourceBrowserTest, SpaceOnAVanishedEntryWarnsOnce) {
     EXPECT_EQ(Files().size(), 6u);  // dirlink dangles now: a file
 }
 
-TEST_F(SourceBrowserTest, SpaceOnAnEntryThatCannotBeReadWarnsOnce) {
-    SourceBrowser& browser = Browser();
-    const int row = Dir1Row(work_ + "/sub");
-    // Still listed, but now a symbolic link to itself (ELOOP, even for root).
-    fs::remove_all(work_ + "/sub");
-    fs::create_symlink("sub", work_ + "/sub");
-    browser.SpaceInDir1(row);
-    ASSERT_EQ(box_.shown.size(), 1u);
-    EXPECT_NE(box_.shown[0].text.find(work_ + "/sub"), std::string::npos);
-    EXPECT_EQ(browser.dir1Path(), work_ + "/sub");
-    EXPECT_TRUE(Files().empty());
+// A directory that cannot be read, reached each way the user can: it is reported once, the browser
+// goes on showing the last directory read, and the rename list is emptied as by any reading.
+TEST_F(SourceBrowserTest, ADirectoryThatCannotBeReadLeavesTheLastOneReadShown) {
+    struct Case {
+        const char* name;
+        bool enteredBefore;  // it was read as the current directory before it became unreadable
+        std::function<void(SourceBrowser&, int row)> action;
+    };
+    const Case cases[] = {
+        {"double-click on it", false, [](SourceBrowser& b, int row) { b.ActivateDirectory(row); }},
+        {"Space on it", false, [](SourceBrowser& b, int row) { b.SpaceInDir1(row); }},
+        {"read again while current", true, [](SourceBrowser& b, int) { b.ReadDirectory(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(work_ + "/sub");
+        fs::create_directories(work_ + "/sub/deep");
+        Touch(work_ + "/sub/inner.txt");
+        browser_.reset();
+        box_.shown.clear();
+        SourceBrowser& browser = Browser();
+        if (c.enteredBefore) {
+            browser.ActivateDirectory(Dir1Row(work_ + "/sub"));
+        }
+        const int row = Dir1Row(work_ + "/sub");
+        RenameList list(*browser.nameListModel(), *browser.nameListSelection(), box_);
+        QObject::connect(&browser, &SourceBrowser::listingRead, &list, &RenameList::ListingRead);
+        list.AddToRenlist(true);
+        ASSERT_FALSE(list.entries().empty());
+        const Shown before = WhatIsShown(browser);
+        QSignalSpy read(&browser, &SourceBrowser::listingRead);
+        QSignalSpy changed(&browser, &SourceBrowser::directoryChanged);
+        QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
+
+        // Still listed, but now a symbolic link to itself (ELOOP, even for root).
+        fs::remove_all(work_ + "/sub");
+        fs::create_symlink("sub", work_ + "/sub");
+        c.action(browser, row);
+
+        ASSERT_EQ(box_.shown.size(), 1u);
+        EXPECT_EQ(box_.shown[0].title, DiskErrorTitle);
+        EXPECT_EQ(box_.shown[0].text, "Cannot read the directory \"" + work_ + "/sub\":\r" +
+                                          std::strerror(ELOOP) + ".");
+        EXPECT_EQ(WhatIsShown(browser), before);
+        EXPECT_TRUE(list.entries().empty());
+        EXPECT_EQ(list.list1Model()->rowCount(), 0);
+        EXPECT_EQ(read.count(), 1);
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_EQ(drive.count(), 0);
+        EXPECT_EQ(browser.currentDrive(), 0);
+    }
 }
 
 TEST_F(SourceBrowserTest, UnreadableDirectoryIsShownEmpty) {
@@ -727,6 +794,24 @@ TEST_F(SilentVolumeTest, ChosenItIsReportedAtTheDeadlineAndWorksOnceItAnswersAga
     EXPECT_EQ(browser.dir1Path(), vol_);
     EXPECT_EQ(Files(), Names{"on-vol.txt"});
     EXPECT_EQ(box_.shown.size(), 1u);
+}
+
+TEST_F(SilentVolumeTest, ADirectoryEnteredThatDoesNotAnswerLeavesTheLastOneReadShown) {
+    Touch(root_ + "/r.txt");
+    SourceBrowser& browser = SilentBrowser();
+    browser.ActivateDirectory(Dir1Row(root_));  // vol among its subdirectories
+    RenameList& list = FilledRenameList(browser);
+    const Shown before = WhatIsShown(browser);
+    ASSERT_EQ(before.files, std::vector<QString>{"r.txt"});
+
+    browser.ActivateDirectory(Dir1Row(vol_));
+    ASSERT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(box_.shown[0].text,
+              "Cannot read the directory \"" + vol_ + "\":\r" + std::strerror(ETIMEDOUT) + ".");
+    EXPECT_EQ(WhatIsShown(browser), before);
+    EXPECT_TRUE(list.entries().empty());
+    EXPECT_EQ(browser.currentDrive(), 0);
+    EXPECT_EQ(share_.returned(), 0);  // not waited for past the deadline
 }
 
 TEST_F(SilentVolumeTest, WhatTheUserDoesMeanwhileGoesAheadOfIt) {

@@ -209,7 +209,7 @@ TEST_F(HungShareTest, QuitEndsTheWindowAtOnceWhileTheShareIsBeingRead) {
 }
 
 // The share was gone to while it answered; a directory of it opened after its server stopped
-// holds up the window until the deadline, and no longer.
+// holds up the window until the deadline, and no longer, and leaves the share's directory shown.
 TEST_F(HungShareTest, ADirectoryOpenedAfterTheServerStoppedIsReportedAtTheDeadline) {
     ASSERT_EQ(::mkdir((dir_ / "shared/2024").c_str(), 0755), 0);
     ASSERT_TRUE(test::WriteWhole(dir_ / "shared/2024/IMG_0001.JPG", "photo"));
@@ -223,7 +223,10 @@ TEST_F(HungShareTest, ADirectoryOpenedAfterTheServerStoppedIsReportedAtTheDeadli
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].text,
               "Cannot read the directory \"" + dir_ / "share/2024" + "\":\rConnection timed out.");
-    EXPECT_TRUE(Rows(ListView(form_, "NameList")->model()).isEmpty());
+    // The share's own directory, read last, is still the one shown.
+    EXPECT_EQ(Rows(ListView(form_, "NameList")->model()), QStringList{"DSC00010.jpg"});
+    EXPECT_EQ(ListView(form_, "Dir1")->currentIndex().data().toString().trimmed(),
+              QStringLiteral("2024"));  // highlighted still
 
     // Once the server answers, the directory reads as any other.
     stopped_->Resume();
