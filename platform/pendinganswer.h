@@ -17,21 +17,32 @@
 
 namespace korvan {
 
-// Hands the answer of `call` to `answered`, or calls `timedOut` when `deadline` passes first:
-// one of the two, once, from the event loop of `context`'s thread, never from within the
-// constructor. Nothing is called once the PendingAnswer is destroyed, which the two may do
-// themselves; `context` must outlive it. The call itself goes on.
+// Calls `passed` once `deadline` has passed, from the event loop of `context`'s thread, and not
+// once `context` is gone.
+using DeadlineTimer = std::function<void(QObject* context, std::chrono::milliseconds deadline,
+                                         std::function<void()> passed)>;
+
+// The deadline by the clock.
+inline void ClockDeadline(QObject* context, std::chrono::milliseconds deadline,
+                          std::function<void()> passed) {
+    QTimer::singleShot(deadline, context, std::move(passed));
+}
+
+// Hands the answer of `call` to `answered`, or calls `timedOut` when `deadline` passes first (as
+// `timer` tells it): one of the two, once, from the event loop of `context`'s thread, never from
+// within the constructor. Nothing is called once the PendingAnswer is destroyed, which the two
+// may do themselves; `context` must outlive it. The call itself goes on.
 template <typename Result>
 class PendingAnswer {
   public:
     PendingAnswer(QObject* context, std::shared_ptr<DetachedCall<Result>> call,
                   std::chrono::milliseconds deadline, std::function<void(Result)> answered,
-                  std::function<void()> timedOut)
+                  std::function<void()> timedOut, const DeadlineTimer& timer = ClockDeadline)
         : call_(std::move(call)), state_(std::make_shared<State>()) {
         state_->answered = std::move(answered);
         state_->timedOut = std::move(timedOut);
         // The callbacks hold the state, not this object, which may be gone when they come.
-        QTimer::singleShot(deadline, context, [state = state_] {
+        timer(context, deadline, [state = state_] {
             if (auto giveUp = std::exchange(state->timedOut, nullptr)) {
                 state->answered = nullptr;
                 giveUp();

@@ -8,7 +8,6 @@
 #include "diskerror.h"
 #include "filterpattern.h"
 #include "naturalorder.h"
-#include "pendinganswer.h"
 #include "quotedname.h"
 
 namespace korvan {
@@ -231,7 +230,8 @@ void SourceBrowser::DriveChange(int index) {
         [this] {
             driveAnswer_.reset();
             gate_.Run(OperationGate::Work::DriveAnswer, [this] { DriveNotAnswering(); });
-        });
+        },
+        reading_.driveDeadline);
     emit waitingForDriveChanged(true);
 }
 

@@ -28,19 +28,19 @@
 #include "namelistmodel.h"
 #include "naturalorder.h"
 #include "operationgate.h"
+#include "pendinganswer.h"
 #include "volumelistmodel.h"
 #include "volumes.h"
 
 namespace korvan {
-
-template <typename Result>
-class PendingAnswer;
 
 // How the browser reads a volume it goes to, which may not answer.
 struct VolumeReading {
     std::function<Listing(const std::string& path)> read = ReadDirectoryEntries;
     // A volume that has not answered by then is taken as unavailable.
     std::chrono::milliseconds deadline{2000};
+    // When the deadline of a drive change, waited for from the event loop, has passed.
+    DeadlineTimer driveDeadline = ClockDeadline;
 };
 
 class SourceBrowser : public QObject {

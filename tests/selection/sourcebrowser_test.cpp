@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diskerror.h"
@@ -727,7 +729,31 @@ TEST_F(VolumeChangeTest, ChangeArrivingWhileAMessageIsUpIsTakenUpAfterIt) {
     EXPECT_EQ(browser.drive1Model()->volumes(), std::vector<Volume>{rootVolume_});
 }
 
+// Deadlines of drive changes that pass only when the test says so.
+class HeldDeadlines {
+  public:
+    DeadlineTimer timer() {
+        return [this](QObject* context, std::chrono::milliseconds, std::function<void()> passed) {
+            set_.push_back({context, std::move(passed)});
+        };
+    }
+    // Every deadline set so far passes, as its timer would from the event loop.
+    void PassAll() {
+        for (auto& [context, passed] : std::exchange(set_, {})) {
+            if (context) {
+                passed();
+            }
+        }
+    }
+    std::size_t set() const { return set_.size(); }
+
+  private:
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> set_;
+};
+
 // vol is a share whose server has stopped answering: every reading of it waits until released.
+// A directory read in place is given up at Deadline; a drive change, when the test passes the
+// deadlines.
 class SilentVolumeTest : public SourceBrowserTest {
   protected:
     static constexpr std::chrono::milliseconds Deadline{300};
@@ -741,6 +767,7 @@ class SilentVolumeTest : public SourceBrowserTest {
             return ReadDirectoryEntries(path);
         };
         reading.deadline = Deadline;
+        reading.driveDeadline = deadlines_.timer();
         browser_ = std::make_unique<SourceBrowser>(volumes_, work_, box_, NaturalOrder::ForUser(),
                                                    std::move(reading));
         return *browser_;
@@ -756,6 +783,7 @@ class SilentVolumeTest : public SourceBrowserTest {
     }
 
     test::HeldVolume share_;
+    HeldDeadlines deadlines_;
     std::unique_ptr<RenameList> list_;
 };
 
@@ -765,13 +793,17 @@ TEST_F(SilentVolumeTest, ChosenItIsReportedAtTheDeadlineAndWorksOnceItAnswersAga
     QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
 
     browser.DriveChange(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return share_.calls() == 1; }));
+    QCoreApplication::processEvents();
     // Meanwhile nothing moves: the browser shows what it showed.
     EXPECT_TRUE(browser.waitingForDrive());
     EXPECT_EQ(browser.dir1Path(), work_);
     EXPECT_FALSE(list.entries().empty());
     EXPECT_EQ(drive.count(), 0);
+    EXPECT_TRUE(box_.shown.empty());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !box_.shown.empty(); }, 10000));
+    ASSERT_EQ(deadlines_.set(), 1u);
+    deadlines_.PassAll();
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
     EXPECT_EQ(box_.shown[0].text, "That device appears unavailable.");
@@ -840,7 +872,8 @@ TEST_F(SilentVolumeTest, WhatTheUserDoesMeanwhileGoesAheadOfIt) {
             EXPECT_EQ(drive.back().front().toInt(), 0);
         }
         const std::string shown = browser.dir1Path();
-        QTest::qWait(static_cast<int>(3 * Deadline.count()));  // past the deadline: no word of it
+        deadlines_.PassAll();  // no word of it past its deadline
+        QCoreApplication::processEvents();
         EXPECT_TRUE(box_.shown.empty());
         EXPECT_EQ(browser.dir1Path(), shown);
     }
