@@ -236,11 +236,13 @@ TEST_P(NaturalOrderLocaleTest, SortKeysOrderEveryPairAsTheComparison) {
     names.insert(names.end(), random.begin(), random.end());
     // Characters a code point apart where the lower bits roll over (U+063F/U+0640,
     // U+0FFF/U+1000, U+4E3F/U+4E40, U+1F63F/U+1F640, U+1FFFF/U+20000, U+3FFFF/U+40000): the key
-    // byte that takes the carry must decide.
+    // byte that takes the carry must decide. U+FFFF/U+10000, the first character that takes two
+    // UTF-16 units, also inside a name beside the names it must not fall in with.
     for (const char* rollover :
          {"\xd8\xbf", "\xd9\x80", "\xe0\xbf\xbf", "\xe1\x80\x80", "\xe4\xb8\xbf", "\xe4\xb9\x80",
           "\xf0\x9f\x98\xbf", "\xf0\x9f\x99\x80", "\xf0\x9f\xbf\xbf", "\xf0\xa0\x80\x80",
-          "\xf0\xbf\xbf\xbf", "\xf1\x80\x80\x80"}) {
+          "\xf0\xbf\xbf\xbf", "\xf1\x80\x80\x80", "\xef\xbf\xbf", "\xf0\x90\x80\x80",
+          "a\xf0\x90\x80\x80.txt", "aa.txt", "a.txt"}) {
         names.emplace_back(rollover);
     }
     // Letters, accents and case where the collated order parts from the code points.
