@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -240,6 +245,43 @@ TEST_F(RenameListTest, NumbersFollowTheTextsWhenRowsAreHandedOverOrTheTextsChang
     EXPECT_EQ(Numbers(), (Names{" 1", " 3.5"}));
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(list1View_->currentIndex().row(), 1);
+}
+
+// Whether the screen comes to show List1 as a fresh drawing of it does, once the window has
+// drawn what it was told to.
+bool List1OnScreenBecomesCurrent(QListView& list1) {
+    const auto current = [&list1] {
+        const QImage screen = list1.screen()
+                                  ->grabWindow(list1.window()->winId())
+                                  .toImage()
+                                  .copy(QRect(list1.viewport()->mapTo(list1.window(), QPoint(0, 0)),
+                                              list1.viewport()->size()));
+        return screen.convertToFormat(QImage::Format_RGB32) ==
+               list1.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // A reset lays the rows out from the event loop, before which a drawing shows none.
+    QCoreApplication::processEvents();
+    return QTest::qWaitFor(current, 2000);
+}
+
+// However few rows there are, a change of the texts redraws their numbers on the screen.
+TEST_F(RenameListTest, ANewStartOrIncrementShowsOnEveryRowDrawn) {
+    window_.resize(160, 120);
+    list1View_->setGeometry(0, 0, 160, 120);  // above the other two
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    for (const Names& files : {Names{"a"}, Names{"a", "b"}}) {
+        SCOPED_TRACE(files.size());
+        ShowFiles(files);
+        list_.AddToRenlist(true);
+        ASSERT_TRUE(List1OnScreenBecomesCurrent(*list1View_));
+        start_ = start_ == "0001" ? "0007" : "0001";
+        list_.NumberTextsChanged();
+        EXPECT_TRUE(List1OnScreenBecomesCurrent(*list1View_));
+        increment_ = increment_ == "0001" ? "0003" : "0001";
+        list_.NumberTextsChanged();
+        EXPECT_TRUE(List1OnScreenBecomesCurrent(*list1View_));
+        list_.Clear();
+    }
 }
 
 TEST_F(RenameListTest, TheToolTipOfARowIsTheWholeNameTheRunGivesItsFile) {
