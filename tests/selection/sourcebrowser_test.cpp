@@ -791,8 +791,11 @@ TEST_F(SilentVolumeTest, ChosenItIsReportedAtTheDeadlineAndWorksOnceItAnswersAga
     SourceBrowser& browser = SilentBrowser();
     RenameList& list = FilledRenameList(browser);
     QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
+    QSignalSpy waiting(&browser, &SourceBrowser::waitingForDriveChanged);  // the busy pointer
 
     browser.DriveChange(1);
+    ASSERT_EQ(waiting.count(), 1);
+    EXPECT_TRUE(waiting.back().front().toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return share_.calls() == 1; }));
     QCoreApplication::processEvents();
     // Meanwhile nothing moves: the browser shows what it showed.
@@ -808,6 +811,8 @@ TEST_F(SilentVolumeTest, ChosenItIsReportedAtTheDeadlineAndWorksOnceItAnswersAga
     EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
     EXPECT_EQ(box_.shown[0].text, "That device appears unavailable.");
     EXPECT_FALSE(browser.waitingForDrive());
+    ASSERT_EQ(waiting.count(), 2);
+    EXPECT_FALSE(waiting.back().front().toBool());
     ASSERT_EQ(drive.count(), 1);
     EXPECT_EQ(drive.back().front().toInt(), 0);  // Drive1 back on the volume shown
     EXPECT_EQ(browser.currentDrive(), 0);
