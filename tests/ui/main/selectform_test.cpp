@@ -371,27 +371,50 @@ TEST_F(SelectFormTest, BackgroundIsPaintedFromTheArtwork) {
     }
 }
 
+// Colours that differ in every role, so that a wrong role shows: given to the window once made,
+// and to the program before it is, as a dark desktop theme gives them, with a Text that differs
+// from its WindowText.
 TEST_F(SelectFormTest, FooterShowsTheTextColourOnTheBaseColour) {
-    // Colours that differ in every role, so that a wrong role shows.
-    QPalette palette = form_->palette();
-    palette.setColor(QPalette::Base, QColor(250, 250, 200));
-    palette.setColor(QPalette::Text, QColor(0, 0, 160));
-    palette.setColor(QPalette::Window, QColor(200, 250, 250));
-    palette.setColor(QPalette::WindowText, QColor(160, 0, 0));
-    form_->setPalette(palette);
-    form_->show();
-    form_->ImprimaRodape(4);
-    const QImage shot =
-        Find<FooterLabel>(form_, "Rodape")->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            colours.insert(shot.pixel(x, y) & 0xffffff);
+    struct Case {
+        const char* name;
+        bool toTheProgram;  // QApplication::setPalette before the window is made
+        QColor base, text, window, windowText;
+    };
+    const Case cases[] = {
+        {"the window's", false, {250, 250, 200}, {0, 0, 160}, {200, 250, 250}, {160, 0, 0}},
+        {"a dark theme's", true, {30, 30, 40}, {240, 240, 150}, {50, 50, 60}, {150, 220, 240}},
+    };
+    const QPalette before = QApplication::palette();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPalette palette = before;
+        palette.setColor(QPalette::Base, c.base);
+        palette.setColor(QPalette::Text, c.text);
+        palette.setColor(QPalette::Window, c.window);
+        palette.setColor(QPalette::WindowText, c.windowText);
+        if (c.toTheProgram) {
+            QApplication::setPalette(palette);
+            Create(Services());
+        } else {
+            form_->setPalette(palette);
         }
+        form_->show();
+        form_->ImprimaRodape(4);
+        const QImage shot = Find<FooterLabel>(form_, "Rodape")
+                                ->grab()
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        QApplication::setPalette(before);
+        QSet<QRgb> colours;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                colours.insert(shot.pixel(x, y) & 0xffffff);
+            }
+        }
+        EXPECT_EQ(shot.pixel(shot.width() - 2, 1) & 0xffffff, c.base.rgb() & 0xffffff);
+        EXPECT_TRUE(colours.contains(c.text.rgb() & 0xffffff));
+        EXPECT_FALSE(colours.contains(c.windowText.rgb() & 0xffffff));
     }
-    EXPECT_EQ(shot.pixel(shot.width() - 2, 1) & 0xffffff, QColor(250, 250, 200).rgb() & 0xffffff);
-    EXPECT_TRUE(colours.contains(QColor(0, 0, 160).rgb() & 0xffffff));
-    EXPECT_FALSE(colours.contains(QColor(160, 0, 0).rgb() & 0xffffff));
 }
 
 TEST_F(SelectFormTest, StartsWithTheDefaultsAndTextOneInTheFooter) {
