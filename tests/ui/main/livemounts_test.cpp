@@ -8,13 +8,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QListView>
 #include <QTest>
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,14 +35,6 @@ using test::ListView;
 using test::Rows;
 
 using test::RecordingMessageBox;
-
-bool WaitUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired()) {
-        QTest::qWait(10);
-    }
-    return done();
-}
 
 class LiveMountsTest : public testing::Test {
   protected:
@@ -104,7 +94,7 @@ class LiveMountsTest : public testing::Test {
         ASSERT_EQ(list->currentIndex().row(), index);
         QTest::keyClick(list, Qt::Key_Return);
         ASSERT_EQ(drive->currentIndex(), index);
-        ASSERT_TRUE(WaitUntil([&] { return !form_->browser().waitingForDrive(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->browser().waitingForDrive(); }));
     }
 
     test::TempDir dir_;
@@ -133,7 +123,7 @@ TEST_F(LiveMountsTest, StickPluggedInAndPulledOutWhileTheWindowIsOpen) {
 
     // Plugged in: listed without touching what the window shows.
     ASSERT_EQ(test::MountImage(image, "ext4", root_ + "/stick"), "");
-    ASSERT_TRUE(WaitUntil([&] { return Lists(root_ + "/stick"); }))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lists(root_ + "/stick"); }))
         << Drives().join(' ').toStdString();
     EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), rootDrive);
     EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 2);
@@ -149,9 +139,9 @@ TEST_F(LiveMountsTest, StickPluggedInAndPulledOutWhileTheWindowIsOpen) {
     // mounted after it comes silently; by the time the window lists it, it has taken up every
     // change before it, so a second box would be there.
     ASSERT_EQ(test::Unmount(root_ + "/stick"), "");
-    ASSERT_TRUE(WaitUntil([&] { return !box_.shown.empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box_.shown.empty(); }));
     ASSERT_EQ(test::MountTmpfs(Point("last")), "");
-    ASSERT_TRUE(WaitUntil([&] { return Lists(root_ + "/last"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lists(root_ + "/last"); }));
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
     EXPECT_EQ(box_.shown[0].text, "Insert a disk in the drive and close the door.");
@@ -178,10 +168,10 @@ TEST_F(LiveMountsTest, ImagesNeverShowAndOtherVolumesComeAndGoSilently) {
     const QString rootDrive = ComboBox(form_, "Drive1")->currentText();
 
     ASSERT_EQ(test::MountTmpfs(Point("share")), "");
-    ASSERT_TRUE(WaitUntil([&] { return Lists(root_ + "/share"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lists(root_ + "/share"); }));
     EXPECT_FALSE(Lists(root_ + "/snap"));
     ASSERT_EQ(test::Unmount(root_ + "/share"), "");
-    ASSERT_TRUE(WaitUntil([&] { return !Lists(root_ + "/share"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Lists(root_ + "/share"); }));
 
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), rootDrive);
@@ -227,7 +217,7 @@ TEST_F(LiveMountsTest, VolumePulledOutDuringARunIsTakenUpWhenTheRunEnds) {
     for (const char* name : {"1.txt", "2.txt", "3.txt"}) {
         Touch("stick/" + std::string(name));
     }
-    ASSERT_TRUE(WaitUntil([&] { return Lists(root_ + "/stick"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lists(root_ + "/stick"); }));
     ASSERT_NO_FATAL_FAILURE(ChooseDrive(root_ + "/stick"));
     form_->AddToRenlist(true);
     ASSERT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 3);

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -73,16 +72,6 @@ using test::RecordingMessageBox;
 void Touch(const QString& path) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-}
-
-// Processes events until `done` holds; access keys click after a short animation.
-bool WaitUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(5);
-    }
-    return done();
 }
 
 void MoveOver(QWidget* area) {
@@ -812,16 +801,16 @@ TEST_F(SelectFormTest, AccessKeysForAboutRenameAndQuit) {
     // have come before it.
     QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_R, Qt::AltModifier);  // RENAME disabled
     QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_A, Qt::AltModifier);
-    EXPECT_TRUE(WaitUntil([&] { return about.count() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return about.count() == 1; }));
     EXPECT_EQ(rename.count(), 0);
     Button(form_, "Renomear")->setEnabled(true);
     QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_R, Qt::AltModifier);
     QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_A, Qt::AltModifier);
-    EXPECT_TRUE(WaitUntil([&] { return about.count() == 2; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return about.count() == 2; }));
     EXPECT_EQ(rename.count(), 1);
 
     QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_Q, Qt::AltModifier);
-    EXPECT_TRUE(WaitUntil([&] { return !alive_ || !form_->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alive_ || !form_->isVisible(); }));
 }
 
 TEST_F(SelectFormTest, AltWithALetterThatIsNoAccessKeyLeavesEveryBoxAsItWas) {
@@ -906,7 +895,7 @@ TEST_F(SelectFormTest, KeyboardActivationOfSelectAndUnselectDoesNothing) {
     QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_S, Qt::AltModifier);
     QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_U, Qt::AltModifier);
     ASSERT_TRUE(
-        WaitUntil([&] { return selectClicked.size() == 1 && unselectClicked.size() == 1; }));
+        QTest::qWaitFor([&] { return selectClicked.size() == 1 && unselectClicked.size() == 1; }));
     EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
     EXPECT_EQ(rename.count(), 0);
 
@@ -915,7 +904,7 @@ TEST_F(SelectFormTest, KeyboardActivationOfSelectAndUnselectDoesNothing) {
     Button(form_, "Desmarcar")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Button(form_, "Desmarcar"), Qt::Key_Space);
     QTest::keyClick(LineEdit(form_, "FiltSt"), Qt::Key_U, Qt::AltModifier);
-    ASSERT_TRUE(WaitUntil([&] { return unselectClicked.size() == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unselectClicked.size() == 3; }));
     EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 3);
     EXPECT_EQ(rename.count(), 0);
 }
@@ -1480,7 +1469,7 @@ TEST_F(SelectFormTest, AnElidedNameInTheRenameListIsWholeInItsTooltip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         QToolTip::hideText();
-        ASSERT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));  // it fades out
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));  // it fades out
         const int row = static_cast<int>(Rows(files).indexOf(c.name));
         ASSERT_GE(row, 0);
         const QPoint at = files->visualRect(files->model()->index(row, 0)).center();
@@ -1500,7 +1489,7 @@ TEST_F(SelectFormTest, AnElidedNameInTheRenameListIsWholeInItsTooltip) {
     pointAt(longName);
     ASSERT_TRUE(QToolTip::isVisible());
     pointAt(QStringLiteral("a.txt"));
-    EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 
     // So does pointing below the last row.
     pointAt(longName);
@@ -1509,7 +1498,7 @@ TEST_F(SelectFormTest, AnElidedNameInTheRenameListIsWholeInItsTooltip) {
     ASSERT_FALSE(files->indexAt(below).isValid());
     QHelpEvent help(QEvent::ToolTip, below, files->viewport()->mapToGlobal(below));
     QApplication::sendEvent(files->viewport(), &help);
-    EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
     QToolTip::hideText();
 }
 
@@ -1614,7 +1603,7 @@ TEST_F(SelectFormTest, TheNumberColumnShowsTheNumbersOfTheRunAsTheyAreTyped) {
         EXPECT_EQ(Rows(numbers).mid(0, 3), step.firstRows);
         // In place: still scrolled beside the files, painted again with the new numbers.
         EXPECT_EQ(numbers->indexAt(QPoint(1, 1)).row(), top);
-        EXPECT_TRUE(WaitUntil([&] { return painted.paints > 0; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return painted.paints > 0; }));
         EXPECT_TRUE(shownFrom(top));
     }
     // The click the help texts ask for finds the column right as it is.
@@ -1626,7 +1615,7 @@ TEST_F(SelectFormTest, TheNumberColumnShowsTheNumbersOfTheRunAsTheyAreTyped) {
     QStringList toolTips;
     for (const int row : {0, 1, 2, top}) {
         QToolTip::hideText();
-        ASSERT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
         numbers->scrollTo(numbers->model()->index(row, 0));
         const QPoint at = numbers->visualRect(numbers->model()->index(row, 0)).center();
         QHelpEvent help(QEvent::ToolTip, at, numbers->viewport()->mapToGlobal(at));
