@@ -74,8 +74,8 @@ class SourceBrowser : public QObject {
     // detached thread and the change ends from the event loop, with waitingForDrive(true) until
     // then. A volume that cannot be read, or has not answered by the deadline, is reported once
     // (error 71 or 68), Drive1 is put back to the volume Dir1 shows (currentDriveChanged) and the
-    // rename list is emptied. A later choice replaces a change still waiting; any other reading
-    // abandons it and puts Drive1 back.
+    // rename list is told (listingRead). A later choice replaces a change still waiting; any other
+    // reading abandons it and puts Drive1 back.
     void DriveChange(int index);
     bool waitingForDrive() const;
     // Double-click on Dir1 row `row`: it becomes the current directory, read as by ReadDirectory
@@ -88,8 +88,8 @@ class SourceBrowser : public QObject {
     // current directory. When the volume Dir1 shows has gone, Dir1 and NameList go back to the
     // directory shown before Dir1 came to that volume (failing that, the current directory of
     // the volume now holding its mount point, or the nearest existing ancestor of either), the
-    // rename list is emptied and the loss is reported once, as a drive without a disk (71).
-    // A change that arrives while another operation waits on a message is taken up after it.
+    // rename list is told (listingRead) and the loss is reported once, as a drive without a disk
+    // (71). A change that arrives while another operation waits on a message is taken up after it.
     void VolumesChanged(std::vector<Volume> volumes);
 
     // Holds back mount changes and volumes' answers while the caller works on the listing shown,
@@ -101,7 +101,8 @@ class SourceBrowser : public QObject {
     int currentDrive() const { return currentDrive_; }  // -1 when no volume holds Dir1's path
 
   signals:
-    // After every reading of the directory and every drive change: connect to RenameList::Clear.
+    // After every reading of the directory and every drive change, also one that failed: the
+    // window connects it to RenameList::ListingRead.
     void listingRead();
     // Drive1 must show entry `index` (also after a failed drive change puts it back).
     void currentDriveChanged(int index);
@@ -137,7 +138,7 @@ class SourceBrowser : public QObject {
     // Dir1 shows `path` with the subdirectories among `entries` (no reset when it already does),
     // and Drive1 follows.
     void MoveDir1(const std::string& path, std::vector<DirectoryEntry>& entries);
-    // NameList shows `entries` of `path` with the filter text, and the rename list is emptied.
+    // NameList shows `entries` of `path` with the filter text, and the rename list is told.
     void ShowListing(const std::string& path, std::vector<DirectoryEntry>& entries);
     // Dir1 goes to the directory of `row` and NameList shows it; false, doing nothing, when
     // there is no such row or it is the current directory.
