@@ -97,7 +97,6 @@ class SourceBrowser : public QObject {
     [[nodiscard]] OperationGate::Hold HoldChanges() { return OperationGate::Hold(gate_); }
 
     const std::string& directoryPath() const { return nameListPath_; }  // NameList's directory
-    const std::string& dir1Path() const { return dir1_.currentPath(); }
     int currentDrive() const { return currentDrive_; }  // -1 when no volume holds Dir1's path
 
   signals:

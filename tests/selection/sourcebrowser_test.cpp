@@ -103,7 +103,7 @@ TEST_F(SourceBrowserTest, StartsInTheWorkingDirectory) {
     SourceBrowser& browser = Browser();
     EXPECT_EQ(Files(), (Names{"a.txt", "b.TXT", "IMG2.jpg", "IMG10.jpg", "link"}));
     EXPECT_EQ(browser.directoryPath(), work_);
-    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
     EXPECT_EQ(browser.currentDrive(), 0);
     // Ancestors down to work, then its visible subdirectories, the link to one among them.
     DirectoryListModel& dir1 = *browser.dir1Model();
@@ -323,7 +323,7 @@ TEST_F(SourceBrowserTest, DoubleClickAndSpaceChangeTheDirectory) {
     EXPECT_EQ(read.count(), 0);
 
     browser.ActivateDirectory(Dir1Row(work_ + "/sub"));
-    EXPECT_EQ(browser.dir1Path(), work_ + "/sub");
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_ + "/sub");
     EXPECT_EQ(browser.directoryPath(), work_ + "/sub");
     EXPECT_EQ(Files(), Names{"inner.txt"});
     EXPECT_EQ(changed.count(), 1);
@@ -335,7 +335,7 @@ TEST_F(SourceBrowserTest, DoubleClickAndSpaceChangeTheDirectory) {
     EXPECT_EQ(read.count(), 2);
 
     browser.SpaceInDir1(Dir1Row(work_));  // Space on another one reads it once
-    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
     EXPECT_EQ(Files().size(), 5u);
     EXPECT_EQ(read.count(), 3);
     EXPECT_TRUE(box_.shown.empty());
@@ -345,7 +345,7 @@ TEST_F(SourceBrowserTest, VanishedDirectoryShowsItsNearestExistingAncestor) {
     SourceBrowser& browser = Browser();
     browser.ActivateDirectory(Dir1Row(work_ + "/sub"));
     browser.ActivateDirectory(Dir1Row(work_ + "/sub/deep"));
-    ASSERT_EQ(browser.dir1Path(), work_ + "/sub/deep");
+    ASSERT_EQ(browser.dir1Model()->currentPath(), work_ + "/sub/deep");
     QSignalSpy read(&browser, &SourceBrowser::listingRead);
     fs::remove_all(work_ + "/sub");
 
@@ -354,7 +354,7 @@ TEST_F(SourceBrowserTest, VanishedDirectoryShowsItsNearestExistingAncestor) {
     EXPECT_EQ(box_.shown[0].title, DiskErrorTitle);
     EXPECT_EQ(box_.shown[0].text, "The directory \"" + work_ + "/sub/deep\" no longer exists.\r" +
                                       "Showing \"" + work_ + "\" instead.");
-    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
     EXPECT_EQ(browser.directoryPath(), work_);
     EXPECT_EQ(Files().size(), 6u);  // dirlink now dangles: listed as a file again
     EXPECT_EQ(Dir1Row(work_ + "/sub"), -1);
@@ -365,7 +365,7 @@ TEST_F(SourceBrowserTest, AVanishedDirectoryWithALineBreakInItsNameKeepsTheMessa
     fs::create_directory(work_ + "/two\nlines");
     SourceBrowser& browser = Browser();
     browser.ActivateDirectory(Dir1Row(work_ + "/two\nlines"));
-    ASSERT_EQ(browser.dir1Path(), work_ + "/two\nlines");
+    ASSERT_EQ(browser.dir1Model()->currentPath(), work_ + "/two\nlines");
     fs::remove(work_ + "/two\nlines");
 
     browser.ReadDirectory();
@@ -379,7 +379,7 @@ TEST_F(SourceBrowserTest, SpaceOnAVanishedEntryWarnsOnce) {
     fs::remove_all(work_ + "/sub");
     browser.SpaceInDir1(Dir1Row(work_ + "/sub"));
     EXPECT_EQ(box_.shown.size(), 1u);
-    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
     EXPECT_EQ(Files().size(), 6u);  // dirlink dangles now: a file
 }
 
@@ -447,7 +447,7 @@ TEST_F(SourceBrowserTest, UnreadableDirectoryIsShownEmpty) {
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].text,
               "Cannot read the directory \"" + root_ + "/loop\":\r" + std::strerror(ELOOP) + ".");
-    EXPECT_EQ(browser_->dir1Path(), root_ + "/loop");
+    EXPECT_EQ(browser_->dir1Model()->currentPath(), root_ + "/loop");
     EXPECT_TRUE(Files().empty());
 }
 
@@ -455,7 +455,7 @@ TEST_F(SourceBrowserTest, EachVolumeKeepsItsCurrentDirectory) {
     SourceBrowser& browser = Browser();
     QSignalSpy drive(&browser, &SourceBrowser::currentDriveChanged);
     ChooseDrive(browser, 1);
-    EXPECT_EQ(browser.dir1Path(), vol_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), vol_);
     EXPECT_EQ(Files(), Names{"on-vol.txt"});
     EXPECT_EQ(browser.currentDrive(), 1);
     ASSERT_EQ(drive.count(), 1);
@@ -463,9 +463,9 @@ TEST_F(SourceBrowserTest, EachVolumeKeepsItsCurrentDirectory) {
 
     browser.ActivateDirectory(Dir1Row(vol_ + "/x"));
     ChooseDrive(browser, 0);
-    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
     ChooseDrive(browser, 1);
-    EXPECT_EQ(browser.dir1Path(), vol_ + "/x");
+    EXPECT_EQ(browser.dir1Model()->currentPath(), vol_ + "/x");
 
     // Leaving the volume through Dir1 moves Drive1 along.
     browser.ActivateDirectory(Dir1Row(root_));
@@ -475,7 +475,7 @@ TEST_F(SourceBrowserTest, EachVolumeKeepsItsCurrentDirectory) {
     // A directory the volume was left in that has gone: back to its top, without a message.
     fs::remove_all(vol_ + "/x");
     ChooseDrive(browser, 1);
-    EXPECT_EQ(browser.dir1Path(), vol_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), vol_);
     EXPECT_TRUE(box_.shown.empty());
 }
 
@@ -489,7 +489,7 @@ TEST_F(SourceBrowserTest, TheVolumeAlreadyShownIsReadAgainWithTheFilter) {
     fs::create_directory(work_ + "/made");
 
     ChooseDrive(browser, browser.currentDrive());
-    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
     EXPECT_GE(Dir1Row(work_ + "/made"), 0);
     EXPECT_EQ(Files(), (Names{"a.txt", "b.TXT", "new.txt"}));
     EXPECT_TRUE(list.entries().empty());
@@ -508,7 +508,7 @@ TEST_F(SourceBrowserTest, AChoiceOfNoEntryChangesNothing) {
         EXPECT_FALSE(browser.waitingForDrive());
         QCoreApplication::processEvents();
         EXPECT_EQ(browser.currentDrive(), 0);
-        EXPECT_EQ(browser.dir1Path(), work_);
+        EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
         EXPECT_EQ(Files().size(), 5u);
         EXPECT_EQ(list.entries().size(), 5u);
     }
@@ -533,11 +533,11 @@ TEST_F(SourceBrowserTest, TheShownVolumeGoneWithNoVolumeLeftUnderItGoesToTheRoot
     volumes_ = {{vol_, "/dev/vol", "ext4"}};
     SourceBrowser& browser = Browser();
     ChooseDrive(browser, 0);
-    ASSERT_EQ(browser.dir1Path(), vol_);
+    ASSERT_EQ(browser.dir1Model()->currentPath(), vol_);
     browser.VolumesChanged({});
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDiskNotReady));
-    EXPECT_EQ(browser.dir1Path(), "/");
+    EXPECT_EQ(browser.dir1Model()->currentPath(), "/");
     EXPECT_EQ(browser.directoryPath(), "/");
     EXPECT_EQ(browser.currentDrive(), -1);
 }
@@ -557,7 +557,7 @@ TEST_F(SourceBrowserTest, MissingVolumeWarnsOnceAndPutsDrive1Back) {
     ASSERT_EQ(drive.count(), 1);
     EXPECT_EQ(drive.back().front().toInt(), 0);
     EXPECT_EQ(browser.currentDrive(), 0);
-    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
     EXPECT_EQ(Files().size(), 5u);
     EXPECT_TRUE(list.entries().empty());
 }
@@ -613,7 +613,7 @@ TEST_F(VolumeChangeTest, ChangesElsewhereLeaveTheListingAndKeepTheDriveShown) {
     EXPECT_EQ(browser.currentDrive(), 2);
     ASSERT_EQ(drive.count(), 1);
     EXPECT_EQ(drive.back().front().toInt(), 2);
-    EXPECT_EQ(browser.dir1Path(), vol_ + "/x");
+    EXPECT_EQ(browser.dir1Model()->currentPath(), vol_ + "/x");
     EXPECT_EQ(read.count(), 0);
     EXPECT_FALSE(list.entries().empty());
 
@@ -624,11 +624,11 @@ TEST_F(VolumeChangeTest, ChangesElsewhereLeaveTheListingAndKeepTheDriveShown) {
 
     // Each volume still there kept its current directory.
     ChooseDrive(browser, 0);
-    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
     ChooseDrive(browser, 2);
-    EXPECT_EQ(browser.dir1Path(), vol_ + "/x");
+    EXPECT_EQ(browser.dir1Model()->currentPath(), vol_ + "/x");
     ChooseDrive(browser, 1);
-    EXPECT_EQ(browser.dir1Path(), root_ + "/a-stick");
+    EXPECT_EQ(browser.dir1Model()->currentPath(), root_ + "/a-stick");
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_TRUE(test::ModelCheck::Failures().empty());
 }
@@ -674,7 +674,7 @@ TEST_F(VolumeChangeTest, ShownVolumeThatGoesIsReportedOnceAndTheBrowserGoesBack)
         ASSERT_EQ(box_.shown.size(), 1u);
         EXPECT_EQ(box_.shown[0].title, DiskErrorTitle);
         EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDiskNotReady));
-        EXPECT_EQ(browser.dir1Path(), c.back);
+        EXPECT_EQ(browser.dir1Model()->currentPath(), c.back);
         EXPECT_EQ(browser.directoryPath(), c.back);
         EXPECT_EQ(browser.currentDrive(), c.drive);
         ASSERT_GE(drive.count(), 1);
@@ -705,7 +705,7 @@ TEST_F(VolumeChangeTest, ChangeArrivingWhileAMessageIsUpIsTakenUpAfterIt) {
     SourceBrowser browser(volumes_, work_, box);
     ChooseDrive(browser, 2);
     browser.ActivateDirectory(1 + browser.dir1Model()->currentRow());
-    ASSERT_EQ(browser.dir1Path(), vol_ + "/x");
+    ASSERT_EQ(browser.dir1Model()->currentPath(), vol_ + "/x");
 
     // The directory shown has gone; while that is said, its volume goes.
     fs::remove_all(vol_ + "/x");
@@ -714,7 +714,7 @@ TEST_F(VolumeChangeTest, ChangeArrivingWhileAMessageIsUpIsTakenUpAfterIt) {
     ASSERT_EQ(box.shown.size(), 2u);
     EXPECT_NE(box.shown[0].text.find("no longer exists"), std::string::npos);
     EXPECT_EQ(box.shown[1].text, *DiskErrorText(ErrDiskNotReady));
-    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
     EXPECT_EQ(browser.currentDrive(), 0);
 
     // While that loss is said, the volume gone back to goes as well.
@@ -725,7 +725,7 @@ TEST_F(VolumeChangeTest, ChangeArrivingWhileAMessageIsUpIsTakenUpAfterIt) {
     browser.VolumesChanged({rootVolume_, otherVolume_});
     ASSERT_EQ(box.shown.size(), 4u);
     EXPECT_EQ(box.shown[3].text, *DiskErrorText(ErrDiskNotReady));
-    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
     EXPECT_EQ(browser.drive1Model()->volumes(), std::vector<Volume>{rootVolume_});
 }
 
@@ -800,7 +800,7 @@ TEST_F(SilentVolumeTest, ChosenItIsReportedAtTheDeadlineAndWorksOnceItAnswersAga
     QCoreApplication::processEvents();
     // Meanwhile nothing moves: the browser shows what it showed.
     EXPECT_TRUE(browser.waitingForDrive());
-    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
     EXPECT_FALSE(list.entries().empty());
     EXPECT_EQ(drive.count(), 0);
     EXPECT_TRUE(box_.shown.empty());
@@ -816,7 +816,7 @@ TEST_F(SilentVolumeTest, ChosenItIsReportedAtTheDeadlineAndWorksOnceItAnswersAga
     ASSERT_EQ(drive.count(), 1);
     EXPECT_EQ(drive.back().front().toInt(), 0);  // Drive1 back on the volume shown
     EXPECT_EQ(browser.currentDrive(), 0);
-    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
     EXPECT_EQ(Files().size(), 5u);
     EXPECT_TRUE(list.entries().empty());
     EXPECT_EQ(share_.returned(), 0);  // not waited for
@@ -826,9 +826,9 @@ TEST_F(SilentVolumeTest, ChosenItIsReportedAtTheDeadlineAndWorksOnceItAnswersAga
     ASSERT_TRUE(QTest::qWaitFor([&] { return share_.returned() == 1; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return share_.threadsEnded(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(browser.dir1Path(), work_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
     ChooseDrive(browser, 1);
-    EXPECT_EQ(browser.dir1Path(), vol_);
+    EXPECT_EQ(browser.dir1Model()->currentPath(), vol_);
     EXPECT_EQ(Files(), Names{"on-vol.txt"});
     EXPECT_EQ(box_.shown.size(), 1u);
 }
@@ -876,11 +876,11 @@ TEST_F(SilentVolumeTest, WhatTheUserDoesMeanwhileGoesAheadOfIt) {
             ASSERT_EQ(drive.count(), 1);
             EXPECT_EQ(drive.back().front().toInt(), 0);
         }
-        const std::string shown = browser.dir1Path();
+        const std::string shown = browser.dir1Model()->currentPath();
         deadlines_.PassAll();  // no word of it past its deadline
         QCoreApplication::processEvents();
         EXPECT_TRUE(box_.shown.empty());
-        EXPECT_EQ(browser.dir1Path(), shown);
+        EXPECT_EQ(browser.dir1Model()->currentPath(), shown);
     }
     EXPECT_EQ(share_.returned(), 0);
 }
@@ -895,10 +895,10 @@ TEST_F(SilentVolumeTest, AnAnswerThatComesDuringARunIsTakenUpWhenTheRunEnds) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return share_.returned() == 1; }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return share_.threadsEnded(); }));
         QCoreApplication::processEvents();
-        EXPECT_EQ(browser.dir1Path(), work_);
+        EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
         EXPECT_TRUE(browser.waitingForDrive());
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.dir1Path() == vol_; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.dir1Model()->currentPath() == vol_; }));
     EXPECT_FALSE(browser.waitingForDrive());
     EXPECT_TRUE(box_.shown.empty());
 }

@@ -109,7 +109,7 @@ class HungShareTest : public testing::Test {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->browser().waitingForDrive(); }, 10000));
         EXPECT_EQ(Rows(ListView(form_, "NameList")->model()),
                   QStringList{QStringLiteral("DSC00010.jpg")});
-        EXPECT_EQ(form_->browser().dir1Path(), dir_ / "share");
+        EXPECT_EQ(form_->browser().dir1Model()->currentPath(), dir_ / "share");
         EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), Share());
         EXPECT_TRUE(box_.shown.empty());
     }
@@ -182,7 +182,7 @@ TEST_F(HungShareTest, ChosenHungItIsReportedUnavailableAndTheDriveListPutBack) {
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDeviceUnavailable));
     EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), before);
-    EXPECT_EQ(form_->browser().dir1Path(), dir_ / "work");
+    EXPECT_EQ(form_->browser().dir1Model()->currentPath(), dir_ / "work");
     EXPECT_FALSE(stopped_->resumedAtLimit());
 
     stopped_->Resume();

@@ -147,7 +147,7 @@ TEST_F(LiveMountsTest, StickPluggedInAndPulledOutWhileTheWindowIsOpen) {
     EXPECT_EQ(box_.shown[0].text, "Insert a disk in the drive and close the door.");
     EXPECT_FALSE(Lists(root_ + "/stick"));
     EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), rootDrive);
-    EXPECT_EQ(form_->browser().dir1Path(), root_ + "/work");
+    EXPECT_EQ(form_->browser().dir1Model()->currentPath(), root_ + "/work");
     EXPECT_EQ(Rows(ListView(form_, "NameList")->model()), (QStringList{"a.txt", "b.txt"}));
     EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
     EXPECT_EQ(ListView(form_, "Dir1")->currentIndex().data().toString().trimmed(),
@@ -233,7 +233,7 @@ TEST_F(LiveMountsTest, VolumePulledOutDuringARunIsTakenUpWhenTheRunEnds) {
     EXPECT_EQ(outcome.renamed, 3u);
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDiskNotReady));
-    EXPECT_EQ(form_->browser().dir1Path(), root_ + "/work");
+    EXPECT_EQ(form_->browser().dir1Model()->currentPath(), root_ + "/work");
     EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
 }
 

@@ -985,7 +985,7 @@ TEST_F(SelectFormTest, KeysTypedInTheDirectoryListSearchTheNamesNotTheIndentatio
     // Space enters the highlighted directory and leaves the highlight on it.
     dir1->setCurrentIndex(dir1->model()->index(sub, 0));
     QTest::keyClick(dir1, Qt::Key_Space);
-    ASSERT_EQ(form_->browser().dir1Path(), dir_ / "sub");
+    ASSERT_EQ(form_->browser().dir1Model()->currentPath(), dir_ / "sub");
     EXPECT_EQ(dir1->currentIndex().row(), form_->browser().dir1Model()->currentRow());
 }
 
@@ -1363,7 +1363,7 @@ TEST_F(SelectFormTest, LinksToDirectoriesAreDirectories) {
             QRegularExpression(QStringLiteral("^ *%1$").arg(QString::fromLatin1(entry.name)))));
         ASSERT_GE(row, 0);
         DoubleClick(dir1->viewport(), dir1->visualRect(dir1->model()->index(row, 0)).center());
-        EXPECT_EQ(form_->browser().dir1Path(), entry.shownPath);
+        EXPECT_EQ(form_->browser().dir1Model()->currentPath(), entry.shownPath);
         EXPECT_EQ(form_->browser().directoryPath(), entry.shownPath);
         EXPECT_EQ(dir1->currentIndex().data().toString().trimmed(),
                   QString::fromLatin1(entry.name));
@@ -1374,7 +1374,7 @@ TEST_F(SelectFormTest, LinksToDirectoriesAreDirectories) {
         dir1->setFocus(Qt::TabFocusReason);
         dir1->setCurrentIndex(dir1->model()->index(parent, 0));
         QTest::keyClick(dir1, Qt::Key_Space);
-        ASSERT_EQ(form_->browser().dir1Path(), work);
+        ASSERT_EQ(form_->browser().dir1Model()->currentPath(), work);
     }
 
     // Files are renamed through the link's path, in the directory it leads to.
@@ -1444,7 +1444,7 @@ TEST_F(SelectFormTest, ReadingAgainRefreshesTheDirectoryList) {
         c.readAgain(*form_);
         EXPECT_EQ(Subfolders(*form_), c.subfolders);
         EXPECT_EQ(Rows(ListView(form_, "NameList")), QStringList{"new.txt"});
-        EXPECT_EQ(form_->browser().dir1Path(), dir.path());
+        EXPECT_EQ(form_->browser().dir1Model()->currentPath(), dir.path());
         const QString highlighted = dir1->currentIndex().data().toString().trimmed();
         EXPECT_EQ(highlighted,
                   c.highlightOnCurrent ? QDir(dir.qPath()).dirName() : QStringLiteral("tools"));
