@@ -99,19 +99,24 @@ class SourceBrowserTest : public testing::Test {
     std::unique_ptr<SourceBrowser> browser_;
 };
 
+// Also when the working directory is given with slashes doubled or at its end.
 TEST_F(SourceBrowserTest, StartsInTheWorkingDirectory) {
-    SourceBrowser& browser = Browser();
-    EXPECT_EQ(Files(), (Names{"a.txt", "b.TXT", "IMG2.jpg", "IMG10.jpg", "link"}));
-    EXPECT_EQ(browser.directoryPath(), work_);
-    EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
-    EXPECT_EQ(browser.currentDrive(), 0);
-    // Ancestors down to work, then its visible subdirectories, the link to one among them.
-    DirectoryListModel& dir1 = *browser.dir1Model();
-    EXPECT_EQ(dir1.path(0), "/");
-    EXPECT_EQ(dir1.path(static_cast<std::size_t>(dir1.currentRow())), work_);
-    ASSERT_EQ(dir1.size(), static_cast<std::size_t>(dir1.currentRow()) + 3);
-    EXPECT_EQ(dir1.path(dir1.size() - 2), work_ + "/dirlink");
-    EXPECT_EQ(dir1.path(dir1.size() - 1), work_ + "/sub");
+    for (const std::string& given : {work_, work_ + "/", "/" + work_ + "//"}) {
+        SCOPED_TRACE(given);
+        SourceBrowser browser(volumes_, given, box_);
+        EXPECT_EQ(browser.nameListModel()->names(),
+                  (Names{"a.txt", "b.TXT", "IMG2.jpg", "IMG10.jpg", "link"}));
+        EXPECT_EQ(browser.directoryPath(), work_);
+        EXPECT_EQ(browser.currentDrive(), 0);
+        // Ancestors down to work, then its visible subdirectories, the link to one among them.
+        DirectoryListModel& dir1 = *browser.dir1Model();
+        EXPECT_EQ(dir1.currentPath(), work_);
+        EXPECT_EQ(dir1.path(0), "/");
+        EXPECT_EQ(dir1.path(static_cast<std::size_t>(dir1.currentRow())), work_);
+        ASSERT_EQ(dir1.size(), static_cast<std::size_t>(dir1.currentRow()) + 3);
+        EXPECT_EQ(dir1.path(dir1.size() - 2), work_ + "/dirlink");
+        EXPECT_EQ(dir1.path(dir1.size() - 1), work_ + "/sub");
+    }
     EXPECT_TRUE(box_.shown.empty());
 }
 
