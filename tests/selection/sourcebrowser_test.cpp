@@ -39,10 +39,15 @@ void Touch(const std::string& path) {
     std::ofstream(path).put('x');
 }
 
-// Chooses Drive1 entry `index` and lets the change end, as the event loop of the window does.
+// Chooses Drive1 entry `index` and lets the change end, as the event loop of the window does:
+// the busy pointer comes up meanwhile, and goes once the change has ended.
 void ChooseDrive(SourceBrowser& browser, int index) {
+    QSignalSpy waiting(&browser, &SourceBrowser::waitingForDriveChanged);
     browser.DriveChange(index);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !browser.waitingForDrive(); }, 10000));
+    ASSERT_FALSE(waiting.empty());
+    EXPECT_TRUE(waiting.back().front().toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !waiting.back().front().toBool(); }, 10000));
+    EXPECT_FALSE(browser.waitingForDrive());
 }
 
 // A working directory and a second volume in a temporary directory:
