@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # A rename run on a share that stops answering under it, through the real program under openbox
 # on its own Xvfb, driven by real X input: an sshfs mount, in a mount namespace of the test's own,
-# whose sshd on 127.0.0.1 is stopped (SIGSTOP by process id) once the files are chosen, with every
-# keep-alive off, so that the run's first call waits in the kernel. The progress window still
+# served by OpenSSH's sftp-server over its standard input and output (no daemon), which is stopped
+# (SIGSTOP by process id) once the files are chosen, so that the run's first call waits in the
+# kernel. The progress window still
 # comes up and stays where it came up, every window answers _NET_WM_PING while the run waits,
 # SIGTERM closes them all at once, and the program ends with status 0 as soon as the server
 # answers again.
@@ -26,7 +27,7 @@ wait_for() { # SECONDS COMMAND...: true once the command succeeds, false when th
 if [[ ${1:-} != --inner ]]; then
     korvan=$(realpath "$1")
     ping_tool=$(realpath "$2")
-    for tool in Xvfb openbox xdotool xwininfo sshfs ssh-keygen /usr/sbin/sshd unshare pgrep; do
+    for tool in Xvfb openbox xdotool xwininfo sshfs /usr/lib/openssh/sftp-server unshare pgrep; do
         command -v "$tool" >/dev/null || missing "$tool is not installed"
     done
     [[ -c /dev/fuse ]] || missing "no /dev/fuse"
@@ -55,10 +56,10 @@ ping_tool=$3
 work=$4
 
 pids=()
-sshd=
+server=
 korvan_pid=
-server_processes() { # sshd and every process it has started, among them the share's session
-    local queue=("$sshd") pid
+server_processes() { # the sftp-server and any process it has started
+    local queue=("$server") pid
     while ((${#queue[@]})); do
         pid=${queue[0]}
         queue=("${queue[@]:1}")
@@ -67,7 +68,7 @@ server_processes() { # sshd and every process it has started, among them the sha
     done
 }
 signal_server() {
-    [[ -n $sshd ]] || return 0
+    [[ -n $server ]] || return 0
     local pid
     for pid in $(server_processes); do kill "-$1" "$pid" 2>/dev/null; done
 }
@@ -75,6 +76,7 @@ cleanup() {
     signal_server CONT
     [[ -n $korvan_pid ]] && kill "$korvan_pid" 2>/dev/null
     umount -l "$work/share" 2>/dev/null
+    signal_server TERM
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
     wait 2>/dev/null
 }
@@ -96,36 +98,22 @@ threads() { ps -L -o stat=,wchan:24= -p "$korvan_pid" | tr -s ' \n' ' ;'; }
 # --- the share, with the files to rename
 mkdir "$work/shared" "$work/share"
 for i in $(seq -w 1 30); do echo photo >"$work/shared/DSC000$i.jpg"; done
-ssh-keygen -q -t ed25519 -N '' -f "$work/host_key" &&
-    ssh-keygen -q -t ed25519 -N '' -f "$work/user_key" &&
-    cp "$work/user_key.pub" "$work/authorized_keys" || exit 1
-accepts() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-for attempt in 1 2 3; do
-    port=$((20000 + RANDOM % 30000))
-    # sshd wants a writable /run/sshd: a tmpfs on /run in a namespace of its own.
-    unshare --mount --propagation private sh -c 'mount -t tmpfs korvan-run /run &&
-        mkdir -m 755 /run/sshd && exec "$@"' sshd /usr/sbin/sshd -D -f /dev/null \
-        -h "$work/host_key" -p "$port" -o ListenAddress=127.0.0.1 \
-        -o "AuthorizedKeysFile=$work/authorized_keys" -o StrictModes=no -o UsePAM=no \
-        -o PidFile=none -o PermitRootLogin=prohibit-password -o "Subsystem=sftp internal-sftp" \
-        -o ClientAliveInterval=0 -o TCPKeepAlive=no -E "$work/sshd.log" &
-    sshd=$!
-    pids+=("$sshd")
-    wait_for 5 accepts "$port" && break
-    kill "$sshd" 2>/dev/null
-    sshd=
-done
-[[ -n $sshd ]] || { echo "sshd did not start:"; cat "$work/sshd.log"; exit 1; }
-echo "[127.0.0.1]:$port $(cat "$work/host_key.pub")" >"$work/known_hosts"
-# No keep-alive of any kind: a stopped server must hang the share, not end it.
-if ! sshfs -F /dev/null -p "$port" -o "IdentityFile=$work/user_key,IdentitiesOnly=yes" \
-    -o "BatchMode=yes,UserKnownHostsFile=$work/known_hosts,StrictHostKeyChecking=yes" \
-    -o "ServerAliveInterval=0,TCPKeepAlive=no,ConnectTimeout=10" \
-    "$(id -un)@127.0.0.1:$work/shared" "$work/share" >"$work/sshfs.log" 2>&1; then
+# sshfs starts this in place of ssh, with ssh's arguments, which sftp-server has no use for; exec
+# keeps the process id it writes down. sshfs splits the command at blanks: $work has none. Nothing
+# between the share and its server has a keep-alive: a stopped server hangs the share.
+cat >"$work/sftp-server.sh" <<EOF
+#!/bin/sh
+echo \$\$ >'$work/sftp-server.pid'
+exec /usr/lib/openssh/sftp-server 2>>'$work/sftp-server.log'
+EOF
+chmod +x "$work/sftp-server.sh"
+if ! sshfs -o "ssh_command=$work/sftp-server.sh" "localhost:$work/shared" "$work/share" \
+    >"$work/sshfs.log" 2>&1; then
     echo "sshfs did not mount:"
-    cat "$work/sshfs.log"
+    cat "$work/sshfs.log" "$work/sftp-server.log" 2>/dev/null
     exit 1
 fi
+server=$(cat "$work/sftp-server.pid")
 
 # --- the program, started in the share while its server answers
 xdo() { timeout 20 xdotool "$@"; }
