@@ -12,17 +12,8 @@
 # missing, and fails instead in CI (CI=true).
 set -uo pipefail
 here=$(dirname "$(realpath "$0")")
-source "$here/../support/missing.sh"
+source "$here/../support/checks.sh"
 timeout_s=${KORVAN_HUNG_TIMEOUT:-10}
-
-wait_for() { # SECONDS COMMAND...: true once the command succeeds, false when the time is up
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
-}
 
 if [[ ${1:-} != --inner ]]; then
     korvan=$(realpath "$1")
@@ -56,22 +47,7 @@ ping_tool=$3
 work=$4
 
 pids=()
-server=
 korvan_pid=
-server_processes() { # the sftp-server and any process it has started
-    local queue=("$server") pid
-    while ((${#queue[@]})); do
-        pid=${queue[0]}
-        queue=("${queue[@]:1}")
-        echo "$pid"
-        queue+=($(pgrep -P "$pid"))
-    done
-}
-signal_server() {
-    [[ -n $server ]] || return 0
-    local pid
-    for pid in $(server_processes); do kill "-$1" "$pid" 2>/dev/null; done
-}
 cleanup() {
     signal_server CONT
     [[ -n $korvan_pid ]] && kill "$korvan_pid" 2>/dev/null
@@ -83,37 +59,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-failed=0
-fail() {
-    echo "  FAIL  $1"
-    shift
-    for line in "$@"; do echo "        $line"; done
-    failed=$((failed + 1))
-}
-pass() { echo "  ok    $1"; }
-now() { date +%s%N; }
-since() { local ms=$((($(now) - $1) / 1000000)); printf '%d.%02d' $((ms / 1000)) $((ms % 1000 / 10)); }
 threads() { ps -L -o stat=,wchan:24= -p "$korvan_pid" | tr -s ' \n' ' ;'; }
 
 # --- the share, with the files to rename
 mkdir "$work/shared" "$work/share"
 for i in $(seq -w 1 30); do echo photo >"$work/shared/DSC000$i.jpg"; done
-# sshfs starts this in place of ssh, with ssh's arguments, which sftp-server has no use for; exec
-# keeps the process id it writes down. sshfs splits the command at blanks: $work has none. Nothing
-# between the share and its server has a keep-alive: a stopped server hangs the share.
-cat >"$work/sftp-server.sh" <<EOF
-#!/bin/sh
-echo \$\$ >'$work/sftp-server.pid'
-exec /usr/lib/openssh/sftp-server 2>>'$work/sftp-server.log'
-EOF
-chmod +x "$work/sftp-server.sh"
-if ! sshfs -o "ssh_command=$work/sftp-server.sh" "localhost:$work/shared" "$work/share" \
-    >"$work/sshfs.log" 2>&1; then
-    echo "sshfs did not mount:"
-    cat "$work/sshfs.log" "$work/sftp-server.log" 2>/dev/null
-    exit 1
-fi
-server=$(cat "$work/sftp-server.pid")
+sftp_share "$work/shared" "$work/share" "$work" || exit 1
 
 # --- the program, started in the share while its server answers
 xdo() { timeout 20 xdotool "$@"; }

@@ -14,7 +14,7 @@ set -uo pipefail
 korvan=$(realpath "$1")
 small_screen=${2:-}
 confined=$(realpath "$(dirname "$0")/../support/confined.sh")
-source "$(dirname "$0")/../support/missing.sh"
+source "$(dirname "$0")/../support/checks.sh"
 timeout_s=${KORVAN_WM_TIMEOUT:-30}
 if [[ $small_screen == --small-screen ]]; then
     screen_w=800
@@ -53,25 +53,6 @@ cleanup() {
 trap cleanup EXIT
 # A test run that is stopped still cleans up.
 trap 'exit 1' INT TERM HUP
-
-failed=0
-fail() {
-    echo "  FAIL  $1"
-    shift
-    for line in "$@"; do echo "        $line"; done
-    failed=$((failed + 1))
-}
-pass() { echo "  ok    $1"; }
-
-# wait_for SECONDS COMMAND...: true once the command succeeds, false when the time is up.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
 
 # --- the server and the window manager
 exec {display_fd}>"$work/display"

@@ -1,0 +1,69 @@
+# SPDX-License-Identifier: MIT
+# Sourced by the shell checks of tests/desktop/: what each of them needs to wait, to count its
+# results and to serve an sshfs share that can be made to stop answering.
+source "$(dirname "${BASH_SOURCE[0]}")/missing.sh"
+
+# wait_for SECONDS COMMAND...: true once the command succeeds, false when the time is up.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# fail WHAT [LINE...] and pass WHAT: one result each; `failed` counts the failures.
+failed=0
+fail() {
+    echo "  FAIL  $1"
+    shift
+    for line in "$@"; do echo "        $line"; done
+    failed=$((failed + 1))
+}
+pass() { echo "  ok    $1"; }
+
+now() { date +%s%N; }
+# since START: seconds since START (from now), to a hundredth.
+since() { local ms=$((($(now) - $1) / 1000000)); printf '%d.%02d' $((ms / 1000)) $((ms % 1000 / 10)); }
+
+# sftp_share SHARED MOUNT WORK: an sshfs share of the directory SHARED at MOUNT, served by
+# OpenSSH's sftp-server over its standard input and output: no daemon, no port, no keys. sshfs
+# starts a script in WORK in place of ssh, with ssh's arguments, which sftp-server has no use for;
+# exec keeps the process id it writes down, which `server` then holds. sshfs splits the command at
+# blanks: WORK must have none. Nothing between the share and its server has a keep-alive, so a
+# stopped server hangs the share instead of ending it.
+server=
+sftp_share() {
+    local shared=$1 mount=$2 work=$3
+    cat >"$work/sftp-server.sh" <<EOF
+#!/bin/sh
+echo \$\$ >'$work/sftp-server.pid'
+exec /usr/lib/openssh/sftp-server 2>>'$work/sftp-server.log'
+EOF
+    chmod +x "$work/sftp-server.sh"
+    if ! sshfs -o "ssh_command=$work/sftp-server.sh" "localhost:$shared" "$mount" \
+        >"$work/sshfs.log" 2>&1; then
+        echo "sshfs did not mount:"
+        cat "$work/sshfs.log" "$work/sftp-server.log" 2>/dev/null
+        return 1
+    fi
+    server=$(cat "$work/sftp-server.pid")
+}
+
+# server_processes: the sftp-server and any process it has started.
+server_processes() {
+    local queue=("$server") pid
+    while ((${#queue[@]})); do
+        pid=${queue[0]}
+        queue=("${queue[@]:1}")
+        echo "$pid"
+        queue+=($(pgrep -P "$pid"))
+    done
+}
+# signal_server SIGNAL: STOP makes every call on the share wait, CONT lets them go on.
+signal_server() {
+    [[ -n $server ]] || return 0
+    local pid
+    for pid in $(server_processes); do kill "-$1" "$pid" 2>/dev/null; done
+}
