@@ -49,17 +49,17 @@ std::optional<std::string> DiskErrorText(int number) {
     return std::nullopt;
 }
 
-std::int16_t ReportDiskError(int number, MessageBox& box, std::string_view details) {
+DiskErrorResult ReportDiskError(int number, MessageBox& box, std::string_view details) {
     std::optional<std::string> text = DiskErrorText(number);
     if (!text) {
-        return 3;
+        return DiskErrorResult::NotInTable;
     }
     if (!details.empty()) {
         *text += "\r\r";
         *text += details;
     }
     box.Warn(DiskErrorTitle, *text);
-    return 0;
+    return DiskErrorResult::Shown;
 }
 
 }  // namespace korvan

@@ -96,9 +96,8 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
                 ? "Could not rename the file " + QuotedName(outcome.failedName) +
                       ".\rFiles renamed before it: " + std::to_string(outcome.renamed) + "."
                 : std::string();
-        const std::int16_t result = ReportDiskError(outcome.errNumber, box, details);
-        // The routine returns 0 or 3; 1 and 2 would be buttons its box does not offer.
-        outcome.passedOn = result == 3;
+        outcome.passedOn =
+            ReportDiskError(outcome.errNumber, box, details) == DiskErrorResult::NotInTable;
         // A passed-on failure is reported by the caller, whereabouts included.
         if (!outcome.passedOn && (!outcome.failedNamesNow.empty() || error.nameless)) {
             box.Warn(RenameFailedTitle, FailedFileWhereabouts(outcome));

@@ -112,7 +112,7 @@ TEST(ReportDiskError, ShowsTheTableTextsUnderDiskError) {
     };
     for (const Row& row : rows) {
         test::RecordingMessageBox box;
-        EXPECT_EQ(ReportDiskError(row.number, box), 0) << row.number;
+        EXPECT_EQ(ReportDiskError(row.number, box), DiskErrorResult::Shown) << row.number;
         ASSERT_EQ(box.shown.size(), 1u) << row.number;
         EXPECT_EQ(box.shown[0].title, "DISK ERROR");
         EXPECT_EQ(box.shown[0].text, row.text) << row.number;
@@ -122,7 +122,7 @@ TEST(ReportDiskError, ShowsTheTableTextsUnderDiskError) {
 
 TEST(ReportDiskError, DetailsFollowTheTableTextAfterABlankLine) {
     test::RecordingMessageBox box;
-    EXPECT_EQ(ReportDiskError(61, box, "Files renamed before it: 2."), 0);
+    EXPECT_EQ(ReportDiskError(61, box, "Files renamed before it: 2."), DiskErrorResult::Shown);
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0].text, "Disk is full.\r\rFiles renamed before it: 2.");
 }
@@ -130,7 +130,7 @@ TEST(ReportDiskError, DetailsFollowTheTableTextAfterABlankLine) {
 TEST(ReportDiskError, NumbersOutsideTheTableShowNothing) {
     for (const int number : {0, 51, 53, 56, 70, 74, -58, 32767}) {
         test::RecordingMessageBox box;
-        EXPECT_EQ(ReportDiskError(number, box, "details"), 3) << number;
+        EXPECT_EQ(ReportDiskError(number, box, "details"), DiskErrorResult::NotInTable) << number;
         EXPECT_TRUE(box.shown.empty()) << number;
         EXPECT_FALSE(DiskErrorText(number).has_value()) << number;
     }
