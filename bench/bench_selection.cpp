@@ -161,7 +161,7 @@ class Lists {
         Attach(nameView_, &nameList_, &nameSelection_);
         Attach(renFilesView_, list_.renFilesModel(), list_.renFilesSelection());
         Attach(list1View_, list_.list1Model(), nullptr);
-        list_.setNumberTexts([] { return QString("0001"); }, [] { return QString("0001"); });
+        list_.setParameterSource([] { return RenameParameters{"", "0001", "0001"}; });
         window_.resize(900, 600);
         window_.show();
         Settle();
@@ -255,8 +255,7 @@ void BM_LastNumberToolTip(benchmark::State& state) {
     nameList.setNames(NumberedNames(count));
     QItemSelectionModel nameSelection(&nameList);
     RenameList list(nameList, nameSelection, box);
-    list.setNumberTexts([] { return QString("0001"); }, [] { return QString("2.5"); });
-    list.setPrefixText([] { return QString("B"); });
+    list.setParameterSource([] { return RenameParameters{"B", "0001", "2.5"}; });
     list.AddToRenlist(true);
     const QModelIndex last = list.list1Model()->index(static_cast<int>(count) - 1);
     QString toolTip;
@@ -292,7 +291,9 @@ void BM_RedrawNumbers(benchmark::State& state) {
     Attach(list1View, list.list1Model(), nullptr);
     Attach(renFilesView, list.renFilesModel(), list.renFilesSelection());
     const TopRowCoupling coupling(&list1View, &renFilesView);
-    list.setNumberTexts([&start] { return start.text(); }, [] { return QString("1"); });
+    list.setParameterSource([&start] {
+        return RenameParameters{"", start.text().toStdString(), "1"};
+    });
     QObject::connect(&start, &QLineEdit::textChanged, &list, &RenameList::NumberTextsChanged);
     list.AddToRenlist(true);
     // Halfway down, where a column that worked out every row before it would pay for them.
@@ -332,7 +333,7 @@ void BM_ReadDirectoryKeepingRenameList(benchmark::State& state) {
     SourceBrowser browser({{"/", "", ""}}, dir.path(), box);
     RenameList list(*browser.nameListModel(), *browser.nameListSelection(), box);
     QObject::connect(&browser, &SourceBrowser::listingRead, &list, &RenameList::ListingRead);
-    list.setNumberTexts([] { return QString("0001"); }, [] { return QString("1"); });
+    list.setParameterSource([] { return RenameParameters{"", "0001", "1"}; });
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
     QListView nameView;
@@ -384,7 +385,7 @@ void BM_WindowMemory(benchmark::State& state) {
         {
             SourceBrowser browser({{"/", "", ""}}, dir.path(), box);
             RenameList list(*browser.nameListModel(), *browser.nameListSelection(), box);
-            list.setNumberTexts([] { return QString("0001"); }, [] { return QString("1"); });
+            list.setParameterSource([] { return RenameParameters{"", "0001", "1"}; });
             QListView nameView;
             QListView renFilesView;
             QListView list1View;

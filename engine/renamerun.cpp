@@ -51,7 +51,8 @@ bool ComesOfTheVolume(int number) {
 // The entries under the names their files have after a run that ended with `outcome`.
 std::vector<std::string> EntriesNow(const RenameJob& job, const RenameOutcome& outcome) {
     std::vector<std::string> entries(job.entries.begin(), job.entries.end());
-    TargetNames targets(job.prefix, job.startText, job.incrementText, job.extensionRule);
+    TargetNames targets(job.parameters.prefix, job.parameters.startText,
+                        job.parameters.incrementText, job.extensionRule);
     for (std::size_t i = 0; i < outcome.renamed; ++i) {
         targets.Next(job.entries[i], entries[i]);
     }
@@ -108,9 +109,10 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
     if (!opened.directory) {
         fail(0, opened.error, false);
     } else {
-        TargetNames targets(job.prefix, job.startText, job.incrementText, job.extensionRule);
+        TargetNames targets(job.parameters.prefix, job.parameters.startText,
+                            job.parameters.incrementText, job.extensionRule);
         std::string target;
-        target.reserve(job.prefix.size() + job.startText.size() + 32);
+        target.reserve(job.parameters.prefix.size() + job.parameters.startText.size() + 32);
         for (std::size_t i = 0; i < n; ++i) {
             const std::string& entry = job.entries[i];
             targets.Next(entry, target);

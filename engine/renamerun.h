@@ -11,6 +11,7 @@
 
 #include "filesystem.h"
 #include "messagebox.h"
+#include "renameparameters.h"
 
 namespace korvan {
 
@@ -22,9 +23,7 @@ extern int ErrNumber;
 struct RenameJob {
     std::string directory;                 // the file list's directory
     std::span<const std::string> entries;  // bare source names, in renaming order
-    std::string prefix;
-    std::string startText;
-    std::string incrementText;
+    RenameParameters parameters;
     std::string extensionRule;  // "*" keeps each source's extension
 };
 

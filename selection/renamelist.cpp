@@ -14,10 +14,6 @@ namespace korvan {
 
 namespace {
 
-std::string Utf8(const std::function<QString()>& text) {
-    return text ? text().toStdString() : std::string();
-}
-
 // The selected rows below `count`, ascending, each once. Walks the selection's ranges, so the
 // cost follows the selection, not the length of the list.
 std::vector<std::size_t> SelectedRows(const QItemSelectionModel& selection, std::size_t count) {
@@ -88,26 +84,12 @@ void RenameList::ForgetAllEntries() {
     rowsKnown_ = true;
 }
 
-void RenameList::setNumberTexts(std::function<QString()> startText,
-                                std::function<QString()> incrementText) {
-    startText_ = std::move(startText);
-    incrementText_ = std::move(incrementText);
+void RenameList::setParameterSource(std::function<RenameParameters()> parameters) {
+    parameters_ = std::move(parameters);
 }
 
-std::string RenameList::StartText() const {
-    return Utf8(startText_);
-}
-
-std::string RenameList::IncrementText() const {
-    return Utf8(incrementText_);
-}
-
-void RenameList::setPrefixText(std::function<QString()> prefix) {
-    prefixText_ = std::move(prefix);
-}
-
-std::string RenameList::PrefixText() const {
-    return Utf8(prefixText_);
+RenameParameters RenameList::Parameters() const {
+    return parameters_ ? parameters_() : RenameParameters();
 }
 
 void RenameList::AddIt(const std::vector<std::size_t>& rows) {
@@ -201,15 +183,18 @@ bool RenameList::ExistentOnList2(std::size_t a) const {
 }
 
 void RenameList::RedrawNumbers() {
-    list1_.Redraw(StartText(), IncrementText(), renFiles_.size());
+    const RenameParameters parameters = Parameters();
+    list1_.Redraw(parameters.startText, parameters.incrementText, renFiles_.size());
 }
 
 std::int64_t RenameList::Confere() const {
-    return korvan::Confere(StartText(), IncrementText(), renFiles_.size());
+    const RenameParameters parameters = Parameters();
+    return korvan::Confere(parameters.startText, parameters.incrementText, renFiles_.size());
 }
 
 void RenameList::NumberTextsChanged() {
-    list1_.Renumber(StartText(), IncrementText());
+    const RenameParameters parameters = Parameters();
+    list1_.Renumber(parameters.startText, parameters.incrementText);
 }
 
 void RenameList::Clear() {
@@ -237,7 +222,8 @@ QString RenameList::TargetNameOf(std::size_t row) const {
     if (row >= names.size()) {
         return {};
     }
-    TargetNames targets(PrefixText(), StartText(), IncrementText(), "*");
+    const RenameParameters parameters = Parameters();
+    TargetNames targets(parameters.prefix, parameters.startText, parameters.incrementText, "*");
     targets.Skip(row);
     return DisplayName(targets.Next(names[row]));
 }

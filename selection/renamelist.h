@@ -19,6 +19,7 @@
 #include "messagebox.h"
 #include "namelistmodel.h"
 #include "numberlistmodel.h"
+#include "renameparameters.h"
 
 namespace korvan {
 
@@ -37,11 +38,9 @@ class RenameList : public QObject {
     QItemSelectionModel* renFilesSelection() { return &renFilesSelection_; }
     NumberListModel* list1Model() { return &list1_; }
 
-    // Where the start and increment texts are read, afresh by every operation. Until set, both
-    // read as empty.
-    void setNumberTexts(std::function<QString()> startText, std::function<QString()> incrementText);
-    // Where the prefix is read for the tooltips of List1. Until set, it reads as empty.
-    void setPrefixText(std::function<QString()> prefix);
+    // Where the prefix, start and increment are read, afresh by every operation and tooltip of
+    // List1. Until set, all three read as empty.
+    void setParameterSource(std::function<RenameParameters()> parameters);
 
     // The bare names of the rename list, in renaming order.
     const std::vector<std::string>& entries() const { return renFiles_.names(); }
@@ -84,9 +83,7 @@ class RenameList : public QObject {
     void renameEnabledChanged(bool enabled);
 
   private:
-    std::string StartText() const;
-    std::string IncrementText() const;
-    std::string PrefixText() const;
+    RenameParameters Parameters() const;
     // Makes listed_ and sourceRows_ match the file list's rows again after it changed.
     void KnowRows() const;
     void ForgetAllEntries();
@@ -106,9 +103,7 @@ class RenameList : public QObject {
     mutable std::vector<bool> listed_;
     mutable std::vector<std::size_t> sourceRows_;
     mutable bool rowsKnown_ = false;
-    std::function<QString()> startText_;
-    std::function<QString()> incrementText_;
-    std::function<QString()> prefixText_;
+    std::function<RenameParameters()> parameters_;
     std::vector<std::string> keptAcrossReading_;
 };
 

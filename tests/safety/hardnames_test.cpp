@@ -171,7 +171,7 @@ TEST(HardNames, ListedSelectedAndRenamedWithNothingElseTouched) {
                 nameList.index(static_cast<int>(found - listed.begin())),
                 QItemSelectionModel::Select);
             RenameList renameList(nameList, *browser.nameListSelection(), box);
-            renameList.setNumberTexts([] { return QString("1"); }, [] { return QString("1"); });
+            renameList.setParameterSource([] { return RenameParameters{"", "1", "1"}; });
             renameList.AddToRenlist(false);
             ASSERT_EQ(renameList.entries(), std::vector<std::string>{row.source});
 

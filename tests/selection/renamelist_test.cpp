@@ -41,7 +41,7 @@ class RenameListTest : public testing::Test {
         for (QListView* view : {nameView_, renFilesView_, list1View_}) {
             view->setUniformItemSizes(true);
         }
-        list_.setNumberTexts([this] { return start_; }, [this] { return increment_; });
+        list_.setParameterSource([this] { return RenameParameters{prefix_, start_, increment_}; });
         window_.show();
     }
 
@@ -75,8 +75,9 @@ class RenameListTest : public testing::Test {
     QListView* nameView_ = nullptr;
     QListView* renFilesView_ = nullptr;
     QListView* list1View_ = nullptr;
-    QString start_ = "0001";
-    QString increment_ = "0001";
+    std::string prefix_;
+    std::string start_ = "0001";
+    std::string increment_ = "0001";
     QSignalSpy enabled_{&list_, &RenameList::renameEnabledChanged};
 };
 
@@ -285,8 +286,7 @@ TEST_F(RenameListTest, ANewStartOrIncrementShowsOnEveryRowDrawn) {
 }
 
 TEST_F(RenameListTest, TheToolTipOfARowIsTheWholeNameTheRunGivesItsFile) {
-    std::string prefix = "B";
-    list_.setPrefixText([&prefix] { return QString::fromStdString(prefix); });
+    prefix_ = "B";
     ShowFiles({"x.tar.gz", "y", "\xc3\xa9t\xc3\xa9.jpg"});
     start_ = "0001";
     increment_ = "2.5";
@@ -295,7 +295,7 @@ TEST_F(RenameListTest, TheToolTipOfARowIsTheWholeNameTheRunGivesItsFile) {
     EXPECT_EQ(ToolTip(1), "B03.5");
     EXPECT_EQ(ToolTip(2), "B0006.jpg");
     // Read afresh: a new prefix shows at once.
-    prefix = "\xc3\xa9";
+    prefix_ = "\xc3\xa9";
     EXPECT_EQ(ToolTip(0),
               "\xc3\xa9"
               "0001.tar.gz");

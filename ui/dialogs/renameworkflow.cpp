@@ -63,8 +63,8 @@ void RenameWorkflow::Proceed(const std::string& extensionRule, QWidget& dialog,
                              std::function<void()> unloadDialog) {
     RenameOK = true;
     RenameHost& host = *host_;
-    const double increment = NumericValue(host.incrementText().toStdString());
-    if (increment < 0 && host.Confere() < 0) {
+    const RenameParameters parameters = host.parameters();
+    if (NumericValue(parameters.incrementText) < 0 && host.Confere() < 0) {
         host.IncrementError();
         unloadDialog();
         if (HostAlive()) {
@@ -72,7 +72,7 @@ void RenameWorkflow::Proceed(const std::string& extensionRule, QWidget& dialog,
         }
         return;
     }
-    const RenameJob job = host.RenameJobFor(extensionRule);
+    const RenameJob job = host.RenameJobFor(parameters, extensionRule);
     total_ = job.entries.size();
     unloadDialog_ = std::move(unloadDialog);
     host.RunStarted();

@@ -3,7 +3,6 @@
 // What the extension dialog needs of the main window. The main window implements it; the
 // dialog holds it only while hostWindow() is alive, so a closed main window is never touched.
 
-#include <QString>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "filesystem.h"
 #include "messagebox.h"
+#include "renameparameters.h"
 #include "renamerun.h"
 
 class QWidget;
@@ -22,14 +22,16 @@ class RenameHost {
   public:
     virtual ~RenameHost() = default;
 
-    virtual QWidget* hostWindow() = 0;          // for the pointer shape and as the boxes' parent
-    virtual QWidget* quitControl() = 0;         // QUIT, the one control that acts during a run
-    virtual QString incrementText() const = 0;  // text of the increment box
+    virtual QWidget* hostWindow() = 0;   // for the pointer shape and as the boxes' parent
+    virtual QWidget* quitControl() = 0;  // QUIT, the one control that acts during a run
+    // The prefix, start and increment boxes, read together.
+    virtual RenameParameters parameters() const = 0;
     virtual std::int64_t Confere() const = 0;
     virtual void IncrementError() = 0;
-    // The job of renaming the rename list with the window's parameters and the given extension
-    // rule. Its entries are the rename list's own: valid until the list changes.
-    virtual RenameJob RenameJobFor(const std::string& extensionRule) = 0;
+    // The job of renaming the rename list in the file list's directory with these parameters
+    // and extension rule. Its entries are the rename list's own: valid until the list changes.
+    virtual RenameJob RenameJobFor(const RenameParameters& parameters,
+                                   const std::string& extensionRule) = 0;
     virtual FileSystem& fileSystem() = 0;
     // A run has started: changes of the mount table and volumes' late answers wait until it ends.
     virtual void RunStarted() = 0;

@@ -246,9 +246,7 @@ void SelectForm::WireEvents() {
     controls_->ExplainWith(footerHelp_);
 
     browser_.setFilterSource([this] { return FiltSt_->text(); });
-    renameList_.setNumberTexts([this] { return StNumber_->text(); },
-                               [this] { return IncrementValue_->text(); });
-    renameList_.setPrefixText([this] { return FinalPreffix_->text(); });
+    renameList_.setParameterSource([this] { return parameters(); });
     connect(StNumber_, &QLineEdit::textChanged, &renameList_, &RenameList::NumberTextsChanged);
     connect(IncrementValue_, &QLineEdit::textChanged, &renameList_,
             &RenameList::NumberTextsChanged);
@@ -373,21 +371,22 @@ void SelectForm::ReadDirectoryKeeping(std::vector<std::string> entries) {
     }
 }
 
-RenameJob SelectForm::RenameJobFor(const std::string& extensionRule) {
-    RenameJob job;
-    job.directory = browser_.directoryPath();
-    job.entries = std::span<const std::string>(renameList_.entries());
-    job.prefix = FinalPreffix_->text().toStdString();
-    job.startText = StNumber_->text().toStdString();
-    job.incrementText = IncrementValue_->text().toStdString();
-    job.extensionRule = extensionRule;
-    return job;
+RenameParameters SelectForm::parameters() const {
+    return {FinalPreffix_->text().toStdString(), StNumber_->text().toStdString(),
+            IncrementValue_->text().toStdString()};
+}
+
+RenameJob SelectForm::RenameJobFor(const RenameParameters& parameters,
+                                   const std::string& extensionRule) {
+    return {browser_.directoryPath(), std::span<const std::string>(renameList_.entries()),
+            parameters, extensionRule};
 }
 
 RenameOutcome SelectForm::RenameIt(const std::string& extensionRule, RenameProgress* progress) {
     // The job holds the rename list's entries, which a volume that goes would empty.
     const auto hold = browser_.HoldChanges();
-    return korvan::RenameIt(RenameJobFor(extensionRule), fileSystem_, boxes_, progress);
+    return korvan::RenameIt(RenameJobFor(parameters(), extensionRule), fileSystem_, boxes_,
+                            progress);
 }
 
 void SelectForm::RunStarted() {
@@ -421,10 +420,6 @@ void SelectForm::ShowWaitingForDrive(bool waiting) {
 
 void SelectForm::ImprimaRodape(int Index) {
     Rodape_->ShowText(QString::fromLatin1(HelpText(Index)));
-}
-
-QString SelectForm::incrementText() const {
-    return IncrementValue_->text();
 }
 
 }  // namespace korvan

@@ -94,8 +94,9 @@ class SelectForm : public QWidget, public RenameHost {
     // RenameHost
     QWidget* hostWindow() override { return this; }
     QWidget* quitControl() override;
-    QString incrementText() const override;
-    RenameJob RenameJobFor(const std::string& extensionRule) override;
+    RenameParameters parameters() const override;
+    RenameJob RenameJobFor(const RenameParameters& parameters,
+                           const std::string& extensionRule) override;
     FileSystem& fileSystem() override { return fileSystem_; }
     void RunStarted() override;
     void RunEnded(std::string_view summaryTitle, std::string_view summaryText,

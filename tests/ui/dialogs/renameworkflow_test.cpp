@@ -84,15 +84,16 @@ class LoggingHost : public RenameHost, public MessageBox {
 
     QWidget* hostWindow() override { return &window_; }
     QWidget* quitControl() override { return quit_; }
-    QString incrementText() const override { return increment_; }
+    RenameParameters parameters() const override { return {"P", "1", increment_.toStdString()}; }
     std::int64_t Confere() const override {
         log.push_back("Confere");
         return last_;
     }
     void IncrementError() override { log.push_back("IncrementError"); }
-    RenameJob RenameJobFor(const std::string& extensionRule) override {
+    RenameJob RenameJobFor(const RenameParameters& parameters,
+                           const std::string& extensionRule) override {
         log.push_back("RenameJobFor " + extensionRule);
-        return RenameJob{"/nowhere", entries_, "P", "1", "1", extensionRule};
+        return RenameJob{"/nowhere", entries_, parameters, extensionRule};
     }
     FileSystem& fileSystem() override { return fs; }
     void RunStarted() override { log.push_back("RunStarted"); }
