@@ -3,22 +3,26 @@
 // The message box over QMessageBox. A box that a stop signal from the session closes, or keeps
 // from showing, is written to the standard error instead, so that the session's log keeps it.
 
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 #include "messagebox.h"
 
 class QMessageBox;
-class QWidget;
 
 namespace korvan {
 
 class QtMessageBox : public MessageBox {
   public:
     explicit QtMessageBox(QWidget* parent = nullptr) : parent_(parent) {}
+    // The boxes come up over `parent` from now on: for a window made after its boxes. A parent
+    // that goes leaves the boxes without one.
+    void setParentWindow(QWidget* parent) { parent_ = parent; }
     void Warn(std::string_view title, std::string_view text) override;
 
   private:
-    QWidget* const parent_;  // the window the box is modal over; may be null
+    QPointer<QWidget> parent_;  // the window the box is modal over; may be null
 };
 
 // The box Warn shows, not yet shown: warning icon, one OK button, title and text decoded from

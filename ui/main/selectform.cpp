@@ -9,7 +9,6 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
-#include <filesystem>
 #include <limits>
 #include <span>
 #include <utility>
@@ -27,9 +26,7 @@
 #include "listbox.h"
 #include "maincontrols.h"
 #include "pointershape.h"
-#include "posixfilesystem.h"
 #include "programicon.h"
-#include "qtmessagebox.h"
 #include "toprowcoupling.h"
 #include "volumemonitor.h"
 #include "windowfont.h"
@@ -38,22 +35,6 @@
 namespace korvan {
 
 namespace {
-
-std::unique_ptr<FileSystem> OwnFileSystem(const SelectFormServices& services) {
-    if (services.fileSystem != nullptr) {
-        return nullptr;
-    }
-    return std::make_unique<PosixFileSystem>();
-}
-
-std::string WorkingDirectory(const SelectFormServices& services) {
-    if (services.workingDirectory) {
-        return *services.workingDirectory;
-    }
-    std::error_code error;
-    std::string path = std::filesystem::current_path(error).native();
-    return error ? std::string("/") : path;
-}
 
 ListBox* PlaceList(MainControls& controls, ControlName name,
                    QAbstractItemView::SelectionMode mode) {
@@ -152,14 +133,11 @@ QLineEdit* PlaceBox(MainControls& controls, ControlName name, const QString& tex
 
 SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
     : QWidget(parent),
-      ownFileSystem_(OwnFileSystem(services)),
-      ownMessageBox_(services.messageBox ? nullptr : std::make_unique<QtMessageBox>(this)),
-      fileSystem_(services.fileSystem ? *services.fileSystem : *ownFileSystem_),
-      messageBox_(services.messageBox ? *services.messageBox : *ownMessageBox_),
+      fileSystem_(services.fileSystem),
+      messageBox_(services.messageBox),
       boxes_(messageBox_),
-      browser_(services.volumes ? std::move(*services.volumes) : MountedVolumes(),
-               WorkingDirectory(services), boxes_, NaturalOrder::ForUser(),
-               std::move(services.volumeReading)),
+      browser_(std::move(services.volumes), services.workingDirectory, boxes_,
+               NaturalOrder::ForUser(), std::move(services.volumeReading)),
       renameList_(*browser_.nameListModel(), *browser_.nameListSelection(), boxes_),
       footerHelp_(*this, [this](int row) { ImprimaRodape(row); }),
       controls_(std::make_unique<MainControls>(*this)),
@@ -200,9 +178,9 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
     SetTabOrder();
     NameForScreenReaders(*this, *controls_);
     WireEvents();
-    if (!services.volumes) {
-        auto* monitor = new VolumeMonitor(this);
-        connect(monitor, &VolumeMonitor::volumesChanged, &browser_, &SourceBrowser::VolumesChanged);
+    if (services.volumeMonitor != nullptr) {
+        connect(services.volumeMonitor, &VolumeMonitor::volumesChanged, &browser_,
+                &SourceBrowser::VolumesChanged);
     }
     Renomear_->setEnabled(false);
     Drive1_->setFocus();

@@ -24,8 +24,8 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "filesystem.h"
@@ -53,15 +53,25 @@ class MainControls;
 class PointerShape;
 class TopRowCoupling;
 
-// What the window works with. Anything left empty is the real thing: the POSIX file system,
-// message boxes over the window, this machine's volumes (followed as they are mounted and
-// unmounted), the process's working directory.
+class VolumeMonitor;
+
+// What the window works with, all made where the program (or a test) puts the window together:
+// the window makes none of its own.
 struct SelectFormServices {
-    FileSystem* fileSystem = nullptr;  // not owned; must outlive the window
-    MessageBox* messageBox = nullptr;  // not owned; must outlive the window
-    std::optional<std::vector<Volume>> volumes;
-    std::optional<std::string> workingDirectory;  // absolute, as bytes
-    VolumeReading volumeReading;                  // how a volume the user goes to is read
+    SelectFormServices(FileSystem& files, MessageBox& boxes, std::vector<Volume> startVolumes,
+                       std::string startDirectory)
+        : fileSystem(files),
+          messageBox(boxes),
+          volumes(std::move(startVolumes)),
+          workingDirectory(std::move(startDirectory)) {}
+
+    FileSystem& fileSystem;        // not owned; must outlive the window
+    MessageBox& messageBox;        // not owned; must outlive the window
+    std::vector<Volume> volumes;   // the drive list at the start
+    std::string workingDirectory;  // absolute, as bytes
+    // When given, the drive list follows its lists of the volumes; not owned.
+    VolumeMonitor* volumeMonitor = nullptr;
+    VolumeReading volumeReading;  // how a volume the user goes to is read
 };
 
 class SelectForm : public QWidget, public RenameHost {
@@ -71,7 +81,7 @@ class SelectForm : public QWidget, public RenameHost {
     static constexpr int ClientWidth = 634;
     static constexpr int ClientHeight = 447;
 
-    explicit SelectForm(SelectFormServices services = {}, QWidget* parent = nullptr);
+    explicit SelectForm(SelectFormServices services, QWidget* parent = nullptr);
     ~SelectForm() override;
 
     // Centres the window on its screen by its outer size and shows it; centres it again once a
@@ -123,8 +133,6 @@ class SelectForm : public QWidget, public RenameHost {
     void ShowCurrentDirectory();
     void ShowWaitingForDrive(bool waiting);
 
-    std::unique_ptr<FileSystem> ownFileSystem_;
-    std::unique_ptr<MessageBox> ownMessageBox_;
     FileSystem& fileSystem_;
     MessageBox& messageBox_;
     PrefacedMessageBox boxes_;  // over messageBox_: every box of the window goes through it

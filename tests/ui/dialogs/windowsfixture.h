@@ -39,6 +39,8 @@
 #include "recordingmessagebox.h"
 #include "selectform.h"
 #include "tempdir.h"
+#include "volumemonitor.h"
+#include "volumes.h"
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -185,16 +187,25 @@ class WindowsTest : public testing::Test {
 
     std::string DirectoryPath() const { return dir_.path(); }
 
+    // With realVolumes_, the volume monitor is made here; the window made of these services
+    // takes it over (AdoptMonitor).
     SelectFormServices Services() {
-        SelectFormServices services;
         fs_.Confine(DirectoryPath());
-        services.fileSystem = &fs_;
-        services.messageBox = &box_;
-        if (!realVolumes_) {
-            services.volumes = std::vector<Volume>{{"/", "rootfs", "ext4"}};
+        SelectFormServices services(fs_, box_, {{"/", "rootfs", "ext4"}}, DirectoryPath());
+        if (realVolumes_) {
+            services.volumes = MountedVolumes();
+            services.volumeMonitor = new VolumeMonitor;
+            monitor_ = services.volumeMonitor;
         }
-        services.workingDirectory = DirectoryPath();
         return services;
+    }
+
+    // The window made goes with the monitor Services made for it, as in the program.
+    void AdoptMonitor(SelectForm* form) {
+        if (monitor_ != nullptr) {
+            monitor_->setParent(form);
+            monitor_ = nullptr;
+        }
     }
 
     // Creates the files, then the main window showing their directory.
@@ -204,6 +215,7 @@ class WindowsTest : public testing::Test {
             ASSERT_TRUE(MakeFile(name));
         }
         form_ = new SelectForm(Services());
+        AdoptMonitor(form_);
         formAlive_ = form_;
         form_->ShowCentred();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
@@ -277,8 +289,9 @@ class WindowsTest : public testing::Test {
 
     TempDir dir_;
     WatchedFileSystem fs_;
-    HeldVolume held_;           // released before the file system goes
-    bool realVolumes_ = false;  // the window lists this machine's volumes and follows them
+    HeldVolume held_;                   // released before the file system goes
+    bool realVolumes_ = false;          // the window lists this machine's volumes and follows them
+    VolumeMonitor* monitor_ = nullptr;  // made by Services, not yet taken over by a window
     RecordingMessageBox box_;
     SelectForm* form_ = nullptr;  // deletes itself when closed: see formAlive_
     QPointer<SelectForm> formAlive_;

@@ -29,6 +29,8 @@
 #include "selectform.h"
 #include "tempdir.h"
 #include "testvolumes.h"
+#include "volumemonitor.h"
+#include "volumes.h"
 
 namespace korvan {
 namespace {
@@ -71,11 +73,11 @@ class HungShareTest : public testing::Test {
 
     // The window over this machine's volumes, followed as they change, in the work directory.
     void OpenWindow() {
-        SelectFormServices services;
-        services.fileSystem = &fs_;
-        services.messageBox = &box_;
-        services.workingDirectory = dir_ / "work";
+        auto* monitor = new VolumeMonitor;
+        SelectFormServices services(fs_, box_, MountedVolumes(), dir_ / "work");
+        services.volumeMonitor = monitor;
         form_ = new SelectForm(std::move(services));
+        monitor->setParent(form_);
         alive_ = form_;
         form_->show();
         QApplication::setActiveWindow(form_);

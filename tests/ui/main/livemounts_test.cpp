@@ -26,6 +26,7 @@
 #include "selectform.h"
 #include "tempdir.h"
 #include "volumemonitor.h"
+#include "volumes.h"
 
 namespace korvan {
 namespace {
@@ -46,12 +47,13 @@ class LiveMountsTest : public testing::Test {
         for (const char* name : {"a.txt", "b.txt"}) {
             Touch("work/" + std::string(name));
         }
-        SelectFormServices services;
         fs_.Confine(root_);
-        services.fileSystem = &fs_;
-        services.messageBox = &box_;
-        services.workingDirectory = root_ + "/work";  // the volumes are this machine's own
+        // The volumes are this machine's own, followed as the program follows them.
+        auto* monitor = new VolumeMonitor;
+        SelectFormServices services(fs_, box_, MountedVolumes(), root_ + "/work");
+        services.volumeMonitor = monitor;
         form_ = new SelectForm(std::move(services));
+        monitor->setParent(form_);
         form_->show();
         QApplication::setActiveWindow(form_);
         ASSERT_TRUE(QTest::qWaitForWindowActive(form_));

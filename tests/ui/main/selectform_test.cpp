@@ -206,13 +206,8 @@ class SelectFormTest : public testing::Test {
     }
 
     SelectFormServices Services() {
-        SelectFormServices services;
         fs_.Confine(dir_.path());
-        services.fileSystem = &fs_;
-        services.messageBox = &box_;
-        services.volumes = std::vector<Volume>{{"/", "rootdev", "ext4"}};
-        services.workingDirectory = dir_.path();
-        return services;
+        return SelectFormServices(fs_, box_, {{"/", "rootdev", "ext4"}}, dir_.path());
     }
 
     // Shown and active, so that focus changes arrive as they do for a user.
