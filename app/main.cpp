@@ -18,6 +18,7 @@
 #include "selectform.h"
 #include "volumemonitor.h"
 #include "volumes.h"
+#include "wiredialogs.h"
 
 namespace {
 
@@ -59,11 +60,7 @@ int main(int argc, char* argv[]) {
         monitor->setParent(form);
         messageBox->setParentWindow(form);
         form->ShowCentred();
-        auto* opener = new korvan::DialogOpener(*form, *form);
-        QObject::connect(form, &korvan::SelectForm::renameRequested, opener,
-                         &korvan::DialogOpener::OpenExtension);
-        QObject::connect(form, &korvan::SelectForm::aboutRequested, opener,
-                         &korvan::DialogOpener::OpenAbout);
+        korvan::WireDialogs(*form, *new korvan::DialogOpener(*form, *form));
     });
     splash->Start();
     return QApplication::exec();

@@ -23,7 +23,7 @@ class DialogOpener : public QObject {
 
   public:
     // A child of `window`; the extension dialog works on `host`. The main window's RENAME and
-    // ABOUT requests are connected to the openers where the program is put together.
+    // ABOUT requests are connected to the openers by WireDialogs.
     DialogOpener(QWidget& window, RenameHost& host, RunTiming timing = {});
     ~DialogOpener() override;
 

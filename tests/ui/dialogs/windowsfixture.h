@@ -41,6 +41,7 @@
 #include "tempdir.h"
 #include "volumemonitor.h"
 #include "volumes.h"
+#include "wiredialogs.h"
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -52,8 +53,7 @@ namespace korvan::test {
 // The dialogs opened from the main window, wired as the program wires them.
 inline DialogOpener* OpenDialogsOn(SelectForm& form, RunTiming timing = {}) {
     auto* opener = new DialogOpener(form, form, std::move(timing));
-    QObject::connect(&form, &SelectForm::renameRequested, opener, &DialogOpener::OpenExtension);
-    QObject::connect(&form, &SelectForm::aboutRequested, opener, &DialogOpener::OpenAbout);
+    WireDialogs(form, *opener);
     return opener;
 }
 
