@@ -58,8 +58,6 @@ class RenameList : public QObject {
     void AddIt(const std::vector<std::size_t>& rows);
     // True when the name of file-list row `a` is in the rename list.
     bool ExistentOnList2(std::size_t a) const;
-    // Makes List1 show one number per entry from the current start and increment texts.
-    void RedrawNumbers();
     // The start or increment text has changed: List1 shows the new numbers on the rows it has,
     // scrolled where it was.
     void NumberTextsChanged();
@@ -75,15 +73,16 @@ class RenameList : public QObject {
     // kept across the reading, each list in one change.
     void ListingRead();
 
-    // The whole name the run gives entry `row` with the current prefix, start and increment,
-    // keeping the entry's own extension; List1 shows it as the row's tooltip.
-    QString TargetNameOf(std::size_t row) const;
-
   signals:
     void renameEnabledChanged(bool enabled);
 
   private:
     RenameParameters Parameters() const;
+    // Makes List1 show one number per entry from the current start and increment texts.
+    void RedrawNumbers();
+    // The whole name the run gives entry `row` with the current prefix, start and increment,
+    // keeping the entry's own extension; List1 shows it as the row's tooltip.
+    QString TargetNameOf(std::size_t row) const;
     // Makes listed_ and sourceRows_ match the file list's rows again after it changed.
     void KnowRows() const;
     void ForgetAllEntries();
