@@ -15,7 +15,7 @@
 
 namespace korvan {
 
-// Program-wide flags. RenameOK: the last run ended without failure (the extension dialog sets it
+// Program-wide flags. RenameOK: the last run ended without failure (the rename workflow sets it
 // before a run, the run clears it on a failure). ErrNumber: the last error passed on.
 extern bool RenameOK;
 extern int ErrNumber;

@@ -63,8 +63,8 @@ void QuitOnSignal::Drain() {
     char bytes[16];
     while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
     }
-    // exit(), not quit(): quit() would close the windows, and the main window must not go away
-    // under a run that is still using it. A run under way has seen the flag and stops.
+    // exit(), not quit(): quit() asks the windows to close, and the ones that refuse during a run
+    // would call it off. A run under way has seen the flag and stops.
     QCoreApplication::exit(0);
 }
 

@@ -3,8 +3,10 @@
 // Ends the program when the session asks it to stop (SIGTERM at logout, SIGHUP when its
 // terminal goes, Ctrl+C) as the user would: a rename run under way is stopped as by its Stop
 // button, after the file it is renaming, and the event loop is then left with status 0, so
-// main() returns normally. Windows are not asked to close: the main window must not go away
-// under a run that is still using it.
+// main() returns normally. Windows are not asked to close: during a run the extension dialog and
+// the progress window refuse to, and one refusal would call the whole quit off. Nothing needs
+// the windows to stay: the run works on a thread of its own from a copy of its job, as it does
+// when QUIT closes the windows during a run.
 //
 // The signal handler only sets the flag StopSignalled() reads and writes a byte to a pipe; the
 // run asks the flag after each file, and the event loop reads the pipe and calls
