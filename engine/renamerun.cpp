@@ -12,7 +12,6 @@
 namespace korvan {
 
 bool RenameOK = true;
-int ErrNumber = 0;
 
 void IncrementError(MessageBox& box) {
     box.Warn(IncrementErrorTitle, IncrementErrorText);
@@ -138,9 +137,6 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
         if (outcome.renamed > 0 || !outcome.failedNamesNow.empty()) {
             outcome.entriesNow = EntriesNow(job, outcome);
         }
-    }
-    if (outcome.passedOn) {
-        ErrNumber = outcome.errNumber;
     }
     return outcome;
 }

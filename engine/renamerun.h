@@ -15,10 +15,9 @@
 
 namespace korvan {
 
-// Program-wide flags. RenameOK: the last run ended without failure (the rename workflow sets it
-// before a run, the run clears it on a failure). ErrNumber: the last error passed on.
+// Program-wide flag: the last run ended without failure (the rename workflow sets it before a
+// run, the run clears it on a failure). A failure passed on is the outcome's to tell.
 extern bool RenameOK;
-extern int ErrNumber;
 
 struct RenameJob {
     std::string directory;                 // the file list's directory
@@ -70,7 +69,7 @@ std::string FailedFileWhereabouts(const RenameOutcome& outcome);
 // parameters, the box names the file and the files renamed before it below the table's text.
 // Any other failure ends the run silently and is passed on in the outcome. A shown failure that
 // left the file under other names is followed by a box that names them. A failure or a stop clears
-// RenameOK, and a passed-on failure leaves its number in ErrNumber; a good run writes neither.
+// RenameOK; a good run leaves it as it was.
 RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
                        RenameProgress* progress = nullptr);
 

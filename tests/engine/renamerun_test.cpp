@@ -25,8 +25,7 @@ class RenameRun : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(tmp_.valid());
-        RenameOK = true;  // as the extension dialog sets it before a run
-        ErrNumber = 0;
+        RenameOK = true;  // as the rename workflow sets it before a run
     }
 
     // Files whose content is their own first name, so that a test sees which file got which name.
@@ -169,7 +168,6 @@ TEST_F(RenameRun, TargetThatIsALaterSourceStopsTheRunAtOnce) {
     EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"A0001.TXT", "A0001.TXT"},
                                                            {"A0002.TXT", "A0002.TXT"}}));
     EXPECT_FALSE(RenameOK);
-    EXPECT_EQ(ErrNumber, 0) << "a failure with a message is not passed on";
 
     box_.shown.clear();
     RenameOK = true;
@@ -208,7 +206,6 @@ TEST_F(RenameRun, MissingSourceIsPassedOnWithoutAMessage) {
     EXPECT_FALSE(outcome.reason.empty());
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_FALSE(RenameOK);
-    EXPECT_EQ(ErrNumber, ErrFileNotFound);
     EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"P1", "a"}, {"c", "c"}}));
     // The file that is gone has no row to keep.
     EXPECT_EQ(outcome.entriesNow, (std::vector<std::string>{"P1", "c"}));
@@ -334,7 +331,6 @@ TEST_F(RenameRun, AFailureWithoutANumberStillFailsAndIsPassedOn) {
     EXPECT_EQ(outcome.errNumber, ErrInternal);
     EXPECT_EQ(outcome.reason, "broken adapter");
     EXPECT_FALSE(RenameOK);
-    EXPECT_EQ(ErrNumber, ErrInternal);
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"a", "a"}}));
 }

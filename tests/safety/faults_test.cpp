@@ -53,7 +53,6 @@ class RunUnderFaults : public testing::Test {
         }
         test::Populate(dir_, before_);
         RenameOK = true;
-        ErrNumber = 0;
     }
 
     // `dir` holding `files`, and the run's state as a fresh run finds it.
@@ -61,7 +60,6 @@ class RunUnderFaults : public testing::Test {
         test::Populate(dir, files);
         box_.shown.clear();
         RenameOK = true;
-        ErrNumber = 0;
     }
 
     RenameOutcome Run(FileSystem& fs, const std::string& directory) {
@@ -110,11 +108,9 @@ class RunUnderFaults : public testing::Test {
             EXPECT_EQ(box_.shown[0].title, DiskErrorTitle);
             EXPECT_EQ(box_.shown[0].text, text);
             EXPECT_FALSE(outcome.passedOn);
-            EXPECT_EQ(ErrNumber, 0);
         } else {
             EXPECT_TRUE(box_.shown.empty());
             EXPECT_TRUE(outcome.passedOn);
-            EXPECT_EQ(ErrNumber, number);
         }
     }
 

@@ -80,7 +80,6 @@ RenameJobRun::RenameJobRun(const RenameJob& job, FileSystem& fs, PostedMessageBo
         outcome.failedName = shared_->entries.empty() ? std::string() : shared_->entries.front();
         outcome.reason = error.what();
         RenameOK = false;
-        ErrNumber = ErrInternal;
         QTimer::singleShot(0, this, [this, outcome] { End(outcome); });
     }
 }
