@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLatin1String>
 #include <QLineEdit>
@@ -24,6 +25,18 @@ Control* Find(const QWidget* window, const char* name) {
     auto* control = window->findChild<Control*>(QLatin1String(name));
     EXPECT_NE(control, nullptr) << "no control named " << name;
     return control;
+}
+
+// The shown top-level window named `name` (minimised or not), of class `Window`; null while there
+// is none.
+template <class Window = QWidget>
+Window* ShownWindow(const char* name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String(name) && window->isVisible()) {
+            return qobject_cast<Window*>(window);
+        }
+    }
+    return nullptr;
 }
 
 inline QPushButton* Button(const QWidget* window, const char* name) {

@@ -24,6 +24,7 @@ AboutWindow::AboutWindow()
       Quit_(new DialogButton(QStringLiteral("&OK"), this)),
       Title_(new QLabel(QStringLiteral("KORVAN - 1.31"), this)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("AboutWindow"));
     setWindowTitle(QStringLiteral("About Korvan"));
     FillBackground(*this, QColor(128, 128, 128));
     MarkFocusFromTheStart(*this);

@@ -41,12 +41,4 @@ void DialogOpener::OpenAbout() {
     about_->Open();
 }
 
-Extension* DialogOpener::extension() const {
-    return extension_;
-}
-
-AboutWindow* DialogOpener::aboutWindow() const {
-    return about_;
-}
-
 }  // namespace korvan

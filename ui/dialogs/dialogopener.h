@@ -33,9 +33,6 @@ class DialogOpener : public QObject {
     // Reuses the open About window, minimised or not.
     void OpenAbout();
 
-    Extension* extension() const;  // null while none is open
-    AboutWindow* aboutWindow() const;
-
   private:
     QWidget& window_;  // the main window, whose child this is
     RenameHost& host_;

@@ -31,6 +31,7 @@ Extension::Extension(RenameHost& host, RunTiming timing)
       Label5_(new QLabel(QStringLiteral("What To Do ?"), this)),
       ChangeNote1_(new QLabel(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("Extension"));
     setWindowTitle(QStringLiteral("EXTENSION FILE NAME"));
     FillBackground(*this, QColor(192, 192, 192));
     MarkFocusFromTheStart(*this);
@@ -93,10 +94,6 @@ void Extension::Open() {
         ChangeString_->setFocus();
         ChangeString_->selectAll();
     }
-}
-
-QString Extension::extensionRule() const {
-    return ChangeString_->text();
 }
 
 void Extension::Proceed() {

@@ -30,8 +30,6 @@ class Extension : public QDialog {
     // Sizes, centres, shows and raises the dialog; the box keeps the text it holds.
     void Open();
 
-    QString extensionRule() const;
-
     void Proceed();
     void ForgetIt();
 

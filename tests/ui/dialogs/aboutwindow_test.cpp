@@ -110,13 +110,13 @@ TEST_F(AboutFromTheMainWindowTest, AboutAgainReusesTheWindowAndNothingOutlivesTh
     const Lists before = ListsNow();
 
     QTest::mouseClick(Button(form_, "About"), Qt::LeftButton);
-    QPointer<AboutWindow> about = opener_->aboutWindow();
+    QPointer<AboutWindow> about = test::ShownWindow<AboutWindow>("AboutWindow");
     ASSERT_NE(about, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
     about->move(0, 0);
     QTest::mouseClick(Button(form_, "About"), Qt::LeftButton);
 
-    EXPECT_EQ(opener_->aboutWindow(), about.data());
+    EXPECT_EQ(test::ShownWindow<AboutWindow>("AboutWindow"), about.data());
     EXPECT_EQ(about->frameGeometry(), test::CentredOnScreen(AboutWindow::OuterSize));
     EXPECT_EQ(QApplication::topLevelWidgets().count(about.data()), 1);
 

@@ -338,7 +338,7 @@ TEST_F(ExtensionTest, TheBoxTakesAnyLengthAndTheFileSystemRefusesTheName) {
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
     RuleBox(dialog)->setText(QString(40000, QLatin1Char('x')));
-    EXPECT_EQ(dialog->extensionRule().size(), 40000);
+    EXPECT_EQ(RuleBox(dialog)->text().size(), 40000);
 
     ASSERT_TRUE(Proceed(dialog));
 
@@ -383,7 +383,7 @@ TEST_F(ExtensionTest, ASourceDeletedBeforeProceedIsReportedOnceAndTheProgramGoes
     QPointer<Extension> again = PressRename();
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isVisible());
-    EXPECT_EQ(again->extensionRule(), QStringLiteral("*"));
+    EXPECT_EQ(RuleBox(again)->text(), QStringLiteral("*"));
     ASSERT_TRUE(Proceed(again));
     EXPECT_EQ(box_.shown.size(), 1u);
     EXPECT_TRUE(RenameOK);
@@ -689,7 +689,7 @@ TEST_F(ExtensionTest, RenameAgainBringsTheSameDialogBackWithItsText) {
 
     EXPECT_EQ(PressRename(), dialog.data());
 
-    EXPECT_EQ(dialog->extensionRule(), QStringLiteral("bak"));
+    EXPECT_EQ(RuleBox(dialog)->text(), QStringLiteral("bak"));
     EXPECT_FALSE(RuleBox(dialog)->hasSelectedText());
     EXPECT_EQ(dialog->frameGeometry(), CentredOnScreen(Extension::OuterSize));
     EXPECT_TRUE(WaitForFocus(dialog));
@@ -701,7 +701,7 @@ TEST_F(ExtensionTest, RenameAgainBringsTheSameDialogBackWithItsText) {
     ASSERT_TRUE(Unloaded(dialog));
     Extension* fresh = PressRename();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(fresh->extensionRule(), QStringLiteral("*"));
+    EXPECT_EQ(RuleBox(fresh)->text(), QStringLiteral("*"));
 }
 
 struct ClosedHostCase {

@@ -19,7 +19,7 @@ class MinimisedTest : public WindowsTest {
   protected:
     QWidget* PressAbout() {
         QTest::mouseClick(Button(form_, "About"), Qt::LeftButton);
-        return opener_->aboutWindow();
+        return ShownWindow("AboutWindow");
     }
 
     // Minimised as from the taskbar, the main window active again.

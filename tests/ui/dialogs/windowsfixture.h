@@ -146,12 +146,7 @@ inline QLineEdit* RuleBox(QWidget* dialog) {
 
 // The shown progress window of a run, or null.
 inline QWidget* ProgressWindow() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("RunProgress") && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
+    return ShownWindow("RunProgress");
 }
 
 inline QString ProgressText(QWidget* progress) {
@@ -248,7 +243,7 @@ class WindowsTest : public testing::Test {
     // Clicks RENAME; the dialog it opened or brought to the front.
     Extension* PressRename() {
         QTest::mouseClick(Button(form_, "Renomear"), Qt::LeftButton);
-        return opener_->extension();
+        return ShownWindow<Extension>("Extension");
     }
 
     // True once the dialog has been deleted, as the program unloads it.
