@@ -113,8 +113,6 @@ class SelectForm : public QWidget, public RenameHost {
                   const std::function<void()>& reread) override;
     MessageBox& messageBox() override { return boxes_; }
 
-    SourceBrowser& browser() { return browser_; }
-
   signals:
     // RENAME clicked, Enter with RENAME enabled, or Alt+R.
     void renameRequested();

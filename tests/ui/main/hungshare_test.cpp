@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "browserviews.h"
 #include "confinedfilesystem.h"
 #include "diskerror.h"
 #include "errornumbers.h"
@@ -36,9 +37,12 @@ namespace korvan {
 namespace {
 
 using test::ComboBox;
+using test::Dir1CurrentRow;
+using test::Dir1Path;
 using test::ListView;
 using test::OpenInDir1;
 using test::Rows;
+using test::WaitingForDrive;
 
 class HungShareTest : public testing::Test {
   protected:
@@ -108,10 +112,10 @@ class HungShareTest : public testing::Test {
     // The share, once answering again, is gone to and its files listed as on any volume.
     void ExpectShareWorks() {
         ASSERT_NO_FATAL_FAILURE(ChooseShare());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->browser().waitingForDrive(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !WaitingForDrive(form_); }, 10000));
         EXPECT_EQ(Rows(ListView(form_, "NameList")->model()),
                   QStringList{QStringLiteral("DSC00010.jpg")});
-        EXPECT_EQ(form_->browser().dir1Model()->currentPath(), dir_ / "share");
+        EXPECT_EQ(Dir1Path(form_), dir_ / "share");
         EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), Share());
         EXPECT_TRUE(box_.shown.empty());
     }
@@ -184,7 +188,7 @@ TEST_F(HungShareTest, ChosenHungItIsReportedUnavailableAndTheDriveListPutBack) {
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDeviceUnavailable));
     EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), before);
-    EXPECT_EQ(form_->browser().dir1Model()->currentPath(), dir_ / "work");
+    EXPECT_EQ(Dir1Path(form_), dir_ / "work");
     EXPECT_FALSE(stopped_->resumedAtLimit());
 
     stopped_->Resume();
@@ -200,7 +204,7 @@ TEST_F(HungShareTest, QuitEndsTheWindowAtOnceWhileTheShareIsBeingRead) {
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     StopServer();
     ASSERT_NO_FATAL_FAILURE(ChooseShare());
-    ASSERT_TRUE(form_->browser().waitingForDrive());
+    ASSERT_TRUE(WaitingForDrive(form_));
 
     QTest::mouseClick(test::Button(form_, "Cancelar"), Qt::LeftButton);
     EXPECT_FALSE(alive_ && form_->isVisible());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "browserviews.h"
 #include "confinedfilesystem.h"
 #include "diskerror.h"
 #include "findcontrol.h"
@@ -32,8 +33,11 @@ namespace korvan {
 namespace {
 
 using test::ComboBox;
+using test::Dir1CurrentRow;
+using test::Dir1Path;
 using test::ListView;
 using test::Rows;
+using test::WaitingForDrive;
 
 using test::RecordingMessageBox;
 
@@ -96,7 +100,7 @@ class LiveMountsTest : public testing::Test {
         ASSERT_EQ(list->currentIndex().row(), index);
         QTest::keyClick(list, Qt::Key_Return);
         ASSERT_EQ(drive->currentIndex(), index);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->browser().waitingForDrive(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !WaitingForDrive(form_); }));
     }
 
     test::TempDir dir_;
@@ -131,7 +135,7 @@ TEST_F(LiveMountsTest, StickPluggedInAndPulledOutWhileTheWindowIsOpen) {
     EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 2);
 
     ASSERT_NO_FATAL_FAILURE(ChooseDrive(root_ + "/stick"));
-    EXPECT_EQ(form_->browser().directoryPath(), root_ + "/stick");
+    EXPECT_EQ(Dir1Path(form_), root_ + "/stick");
     EXPECT_EQ(Rows(ListView(form_, "NameList")->model()),
               (QStringList{"photo1.jpg", "photo2.jpg"}));
     form_->AddToRenlist(true);
@@ -149,7 +153,7 @@ TEST_F(LiveMountsTest, StickPluggedInAndPulledOutWhileTheWindowIsOpen) {
     EXPECT_EQ(box_.shown[0].text, "Insert a disk in the drive and close the door.");
     EXPECT_FALSE(Lists(root_ + "/stick"));
     EXPECT_EQ(ComboBox(form_, "Drive1")->currentText(), rootDrive);
-    EXPECT_EQ(form_->browser().dir1Model()->currentPath(), root_ + "/work");
+    EXPECT_EQ(Dir1Path(form_), root_ + "/work");
     EXPECT_EQ(Rows(ListView(form_, "NameList")->model()), (QStringList{"a.txt", "b.txt"}));
     EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
     EXPECT_EQ(ListView(form_, "Dir1")->currentIndex().data().toString().trimmed(),
@@ -235,7 +239,7 @@ TEST_F(LiveMountsTest, VolumePulledOutDuringARunIsTakenUpWhenTheRunEnds) {
     EXPECT_EQ(outcome.renamed, 3u);
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDiskNotReady));
-    EXPECT_EQ(form_->browser().dir1Model()->currentPath(), root_ + "/work");
+    EXPECT_EQ(Dir1Path(form_), root_ + "/work");
     EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main window under the offscreen platform, on real files in a temporary directory.
 #include "selectform.h"
+#include "browserviews.h"
 
 #include <gtest/gtest.h>
 
@@ -62,10 +63,13 @@ namespace {
 
 using test::Button;
 using test::ComboBox;
+using test::Dir1CurrentRow;
+using test::Dir1Path;
 using test::Find;
 using test::LineEdit;
 using test::ListView;
 using test::Rows;
+using test::WaitingForDrive;
 
 using test::RecordingMessageBox;
 
@@ -938,14 +942,13 @@ TEST_F(SelectFormTest, ListEventsReachTheBrowserAndTheRenameList) {
     const int parent = sub - 1;
     DoubleClick(ListView(form_, "Dir1")->viewport(), centre(ListView(form_, "Dir1"), sub));
     EXPECT_EQ(Rows(ListView(form_, "NameList")), QStringList{"d.txt"});
-    EXPECT_EQ(form_->browser().directoryPath(), dir_ / "sub");
-    EXPECT_EQ(ListView(form_, "Dir1")->currentIndex().row(),
-              form_->browser().dir1Model()->currentRow());
+    EXPECT_EQ(Dir1Path(form_), dir_ / "sub");
+    EXPECT_EQ(ListView(form_, "Dir1")->currentIndex().row(), Dir1CurrentRow(form_));
 
     ListView(form_, "Dir1")->setFocus(Qt::TabFocusReason);
     ListView(form_, "Dir1")->setCurrentIndex(ListView(form_, "Dir1")->model()->index(parent, 0));
     QTest::keyClick(ListView(form_, "Dir1"), Qt::Key_Space);
-    EXPECT_EQ(form_->browser().directoryPath(), dir_.path());
+    EXPECT_EQ(Dir1Path(form_), dir_.path());
     EXPECT_EQ(Rows(ListView(form_, "NameList")), (QStringList{"a.txt", "b.txt"}));
 }
 
@@ -957,7 +960,7 @@ TEST_F(SelectFormTest, SpaceOnTheRootShowsItAndLeavesTheHighlightOnIt) {
     dir1->setCurrentIndex(dir1->model()->index(0, 0));
     ASSERT_EQ(dir1->currentIndex().data().toString(), QStringLiteral("/"));
     QTest::keyClick(dir1, Qt::Key_Space);
-    ASSERT_EQ(form_->browser().directoryPath(), "/");
+    ASSERT_EQ(Dir1Path(form_), "/");
     EXPECT_EQ(dir1->currentIndex().row(), 0);
     EXPECT_EQ(dir1->currentIndex().data().toString(), QStringLiteral("/"));
 }
@@ -980,8 +983,8 @@ TEST_F(SelectFormTest, KeysTypedInTheDirectoryListSearchTheNamesNotTheIndentatio
     // Space enters the highlighted directory and leaves the highlight on it.
     dir1->setCurrentIndex(dir1->model()->index(sub, 0));
     QTest::keyClick(dir1, Qt::Key_Space);
-    ASSERT_EQ(form_->browser().dir1Model()->currentPath(), dir_ / "sub");
-    EXPECT_EQ(dir1->currentIndex().row(), form_->browser().dir1Model()->currentRow());
+    ASSERT_EQ(Dir1Path(form_), dir_ / "sub");
+    EXPECT_EQ(dir1->currentIndex().row(), Dir1CurrentRow(form_));
 }
 
 TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
@@ -1007,7 +1010,7 @@ TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
     // The volume is read on a thread of its own; the window shows it when it answers.
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return Rows(ListView(form_, "NameList")) == QStringList{"z.txt"}; }));
-    EXPECT_EQ(form_->browser().directoryPath(), mount);
+    EXPECT_EQ(Dir1Path(form_), mount);
     EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 0);
     EXPECT_TRUE(box_.shown.empty());
 }
@@ -1095,7 +1098,7 @@ TEST_F(SelectFormTest, WheelOverTheDriveListChoosesADriveOnlyWhileItHasTheFocus)
     drive->setFocus(Qt::TabFocusReason);
     wheelDown();
     EXPECT_EQ(ComboBox(form_, "Drive1")->currentIndex(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form_->browser().directoryPath() == other.path(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Dir1Path(form_) == other.path(); }));
 }
 
 TEST_F(SelectFormTest, ReadingADirectoryShowsTheHourglassAndPutsThePointerBack) {
@@ -1278,7 +1281,7 @@ TEST_F(SelectFormTest, OnlyALeftDoubleClickActsInTheLists) {
 
         DoubleClick(ListView(form_, "Dir1")->viewport(), centre(ListView(form_, "Dir1"), sub),
                     button);
-        EXPECT_EQ(form_->browser().directoryPath(), dir_.path());
+        EXPECT_EQ(Dir1Path(form_), dir_.path());
     }
 
     // A left double-click still acts after the others.
@@ -1308,7 +1311,7 @@ TEST_F(SelectFormTest, DoubleClickInTheFilterBoxReadsTheDirectoryOnce) {
 QStringList Subfolders(SelectForm& form) {
     QStringList names;
     const QAbstractItemModel* model = ListView(&form, "Dir1")->model();
-    for (int row = form.browser().dir1Model()->currentRow() + 1; row < model->rowCount(); ++row) {
+    for (int row = Dir1CurrentRow(&form) + 1; row < model->rowCount(); ++row) {
         names << model->index(row, 0).data().toString().trimmed();
     }
     return names;
@@ -1358,18 +1361,18 @@ TEST_F(SelectFormTest, LinksToDirectoriesAreDirectories) {
             QRegularExpression(QStringLiteral("^ *%1$").arg(QString::fromLatin1(entry.name)))));
         ASSERT_GE(row, 0);
         DoubleClick(dir1->viewport(), dir1->visualRect(dir1->model()->index(row, 0)).center());
-        EXPECT_EQ(form_->browser().dir1Model()->currentPath(), entry.shownPath);
-        EXPECT_EQ(form_->browser().directoryPath(), entry.shownPath);
+        EXPECT_EQ(Dir1Path(form_), entry.shownPath);
+        EXPECT_EQ(Dir1Path(form_), entry.shownPath);
         EXPECT_EQ(dir1->currentIndex().data().toString().trimmed(),
                   QString::fromLatin1(entry.name));
         EXPECT_EQ(Rows(ListView(form_, "NameList")), QStringList{"d.txt"});
 
         // Its parent in Dir1 is the directory holding the link.
-        const int parent = form_->browser().dir1Model()->currentRow() - 1;
+        const int parent = Dir1CurrentRow(form_) - 1;
         dir1->setFocus(Qt::TabFocusReason);
         dir1->setCurrentIndex(dir1->model()->index(parent, 0));
         QTest::keyClick(dir1, Qt::Key_Space);
-        ASSERT_EQ(form_->browser().dir1Model()->currentPath(), work);
+        ASSERT_EQ(Dir1Path(form_), work);
     }
 
     // Files are renamed through the link's path, in the directory it leads to.
@@ -1403,9 +1406,7 @@ TEST_F(SelectFormTest, ReadingAgainRefreshesTheDirectoryList) {
     const auto space = [](SelectForm& form) {
         ListView(&form, "Dir1")->setFocus(Qt::TabFocusReason);
         ListView(&form, "Dir1")
-            ->setCurrentIndex(ListView(&form, "Dir1")
-                                  ->model()
-                                  ->index(form.browser().dir1Model()->currentRow(), 0));
+            ->setCurrentIndex(ListView(&form, "Dir1")->model()->index(Dir1CurrentRow(&form), 0));
         QTest::keyClick(ListView(&form, "Dir1"), Qt::Key_Space);
     };
     const auto click = [](SelectForm& form) {
@@ -1439,7 +1440,7 @@ TEST_F(SelectFormTest, ReadingAgainRefreshesTheDirectoryList) {
         c.readAgain(*form_);
         EXPECT_EQ(Subfolders(*form_), c.subfolders);
         EXPECT_EQ(Rows(ListView(form_, "NameList")), QStringList{"new.txt"});
-        EXPECT_EQ(form_->browser().dir1Model()->currentPath(), dir.path());
+        EXPECT_EQ(Dir1Path(form_), dir.path());
         const QString highlighted = dir1->currentIndex().data().toString().trimmed();
         EXPECT_EQ(highlighted,
                   c.highlightOnCurrent ? QDir(dir.qPath()).dirName() : QStringLiteral("tools"));
