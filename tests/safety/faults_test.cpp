@@ -9,12 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -265,16 +263,6 @@ TEST_F(RunUnderFaults, RefusedNoReplaceFlagFallsBackAndStillNeverReplaces) {
     }
 }
 
-// Each rename takes a while; the run waits for each one and reports progress file by file.
-class SlowSystemCalls : public test::FaultySystemCalls {
-  public:
-    int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
-                  unsigned int flags) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return FaultySystemCalls::renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
-    }
-};
-
 class RecordingProgress : public RenameProgress {
   public:
     bool Continue(std::size_t done, std::size_t total) override {
@@ -284,11 +272,27 @@ class RecordingProgress : public RenameProgress {
     std::vector<std::pair<std::size_t, std::size_t>> told;
 };
 
-TEST_F(RunUnderFaults, SlowFileSystemCompletesFileByFile) {
-    SlowSystemCalls calls;
+// Notes at each rename how many files the run had told done by then.
+class ProgressAtEachRename : public test::FaultySystemCalls {
+  public:
+    explicit ProgressAtEachRename(const RecordingProgress& progress) : progress_(progress) {}
+    int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+                  unsigned int flags) override {
+        toldBefore.push_back(progress_.told.size());
+        return FaultySystemCalls::renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+    }
+    std::vector<std::size_t> toldBefore;
+
+  private:
+    const RecordingProgress& progress_;
+};
+
+// The run waits for each rename to come back before it tells the file done, and tells each once.
+TEST_F(RunUnderFaults, EachFileIsToldDoneOnceItsRenameHasComeBack) {
+    RecordingProgress progress;
+    ProgressAtEachRename calls(progress);
     calls.FailOn(Call::Renameat2, static_cast<int>(FileCount), EIO);
     PosixFileSystem fs(calls);
-    RecordingProgress progress;
     const RenameJob job{dir_.path(), entries_, "N", "1", "1", "*"};
 
     const RenameOutcome outcome = RenameIt(job, fs, box_, &progress);
@@ -297,6 +301,7 @@ TEST_F(RunUnderFaults, SlowFileSystemCompletesFileByFile) {
                   NamingTheFile(*DiskErrorText(ErrDeviceIO), FileCount - 1), EIO);
     const std::vector<std::pair<std::size_t, std::size_t>> told = {{1, 5}, {2, 5}, {3, 5}, {4, 5}};
     EXPECT_EQ(progress.told, told);
+    EXPECT_EQ(calls.toldBefore, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(test::TakeCensus(dir_.path()), RenamedBefore(FileCount - 1));
 }
 
