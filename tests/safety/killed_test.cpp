@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -275,29 +276,46 @@ class KilledRun : public testing::Test {
     std::size_t doubled_ = 0;
 };
 
-TEST_F(KilledRun, EveryFileSurvivesOnceUnderItsOldOrNewName) {
-    const KillPoint points[] = {
-        {0, 0}, {AnyCount(), -1}, {AnyCount(), -1}, {AnyCount(), -1}, {0, AnyDelay()}};
+// How each volume's run is killed: right at its start where `atOnce`, then `countKills` times
+// once a random number of files below `countBelow` is renamed, then after a random delay.
+struct KilledCase {
+    const char* name;
+    Volume volume;
+    bool atOnce;
+    int countKills;
+    std::size_t countBelow;
+};
+void PrintTo(const KilledCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class KilledRunOn : public KilledRun, public testing::WithParamInterface<KilledCase> {};
+
+// With link and unlink, at most the file being renamed is left under both names; with a plain
+// rename into a claimed name, at most the empty claim is left beside it.
+TEST_P(KilledRunOn, EveryFileSurvivesOnceUnderItsOldOrNewName) {
+    const KilledCase& row = GetParam();
+    std::vector<KillPoint> points;
+    if (row.atOnce) {
+        points.push_back({0, 0});
+    }
+    for (int i = 0; i < row.countKills; ++i) {
+        points.push_back({AnyCount(row.countBelow), -1});
+    }
+    points.push_back({0, AnyDelay()});
     for (const KillPoint& point : points) {
-        KillAndCheck(point, Volume::NoReplace);
+        KillAndCheck(point, row.volume);
     }
 }
 
-TEST_F(KilledRun, LinkFallbackLeavesAtMostTheCurrentFileUnderBothNames) {
-    const KillPoint points[] = {{AnyCount(), -1}, {AnyCount(), -1}, {0, AnyDelay()}};
-    for (const KillPoint& point : points) {
-        KillAndCheck(point, Volume::FlagRefused);
-    }
-}
-
-// Each file costs several calls here: the kills come in the first tenth of the run.
-TEST_F(KilledRun, PlainRenameIntoAClaimLeavesAtMostTheEmptyClaimBesideTheCurrentFile) {
-    const KillPoint points[] = {
-        {AnyCount(Count / 10), -1}, {AnyCount(Count / 10), -1}, {0, AnyDelay()}};
-    for (const KillPoint& point : points) {
-        KillAndCheck(point, Volume::NoFlagNoLinks);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, KilledRunOn,
+    testing::Values(KilledCase{"NoReplace", Volume::NoReplace, true, 3, Count},
+                    KilledCase{"LinkFallback", Volume::FlagRefused, false, 2, Count},
+                    // Each file costs several calls here: the kills come in the first tenth.
+                    KilledCase{"PlainRenameIntoAClaim", Volume::NoFlagNoLinks, false, 2,
+                               Count / 10}),
+    [](const testing::TestParamInfo<KilledCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace korvan
