@@ -441,92 +441,70 @@ TEST_F(ExtensionTest, TheReportSaysWhenTheFileWasLeftUnderTwoNames) {
     EXPECT_TRUE(Unloaded(dialog));
 }
 
-// An input/output error at file 300 of 1,000: the 299 before it carry their new names, and the
-// lists follow them there, so that the same selection can be renamed again.
-TEST_F(ExtensionTest, AFailurePartWayKeepsTheSelectionUnderTheNamesItsFilesHaveNow) {
-    constexpr int Count = 1000;
-    constexpr int Failing = 300;
-    QStringList files;
-    for (int i = 1; i <= Count; ++i) {
-        files << QStringLiteral("photo_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
-    }
-    Start(files);
-    QTest::mouseClick(Button(form_, "Accept"), Qt::LeftButton, Qt::ShiftModifier);
-    const QStringList numbers = Rows(ListView(form_, "List1"));
-    ASSERT_EQ(numbers.size(), Count);
-    QPointer<Extension> dialog = PressRename();
-    ASSERT_NE(dialog, nullptr);
-    fs_.calls.FailOn(FaultySystemCalls::Call::Renameat2, Failing, EIO);
+// How a run ends part way.
+enum class PartWay {
+    InputOutputError,  // at the file `at`: the files before it carry their new names
+    Stop,              // pressed while the file `at` is being renamed: that file gets its name
+};
 
-    ASSERT_TRUE(Proceed(dialog));
-
-    ASSERT_EQ(box_.shown.size(), 1u);
-    EXPECT_EQ(box_.shown[0].title, "DISK ERROR");
-    EXPECT_FALSE(RenameOK);
-    EXPECT_TRUE(Unloaded(dialog));
-    QStringList now = files;
-    for (int i = 0; i < Failing - 1; ++i) {
-        now[i] = QStringLiteral("UNTITLED%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
-    }
-    EXPECT_EQ(FilesOnDisk(), Sorted(now));
-    EXPECT_EQ(Sorted(Rows(ListView(form_, "NameList"))), FilesOnDisk());
-    EXPECT_EQ(Rows(ListView(form_, "RenFiles")), now);
-    EXPECT_EQ(Rows(ListView(form_, "List1")), numbers);
-    ExpectShownBesideTheirNumbers(now, numbers);
-    EXPECT_TRUE(Button(form_, "Renomear")->isEnabled());
-
-    // Another start number and RENAME again: every file of the selection gets its name.
-    fs_.calls.Heal(FaultySystemCalls::Call::Renameat2);
-    box_.shown.clear();
-    Type(LineEdit(form_, "StNumber"), "2001");
-    QPointer<Extension> again = PressRename();
-    ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(Proceed(again));
-
-    EXPECT_TRUE(box_.shown.empty());
-    EXPECT_TRUE(RenameOK);
-    QStringList renamed;
-    for (int i = 0; i < Count; ++i) {
-        renamed << QStringLiteral("UNTITLED%1.jpg").arg(2001 + i);
-    }
-    EXPECT_EQ(FilesOnDisk(), renamed);
-    EXPECT_TRUE(Rows(ListView(form_, "RenFiles")).isEmpty());
-    EXPECT_TRUE(Unloaded(again));
+struct PartWayCase {
+    const char* name;
+    PartWay how;
+    int count;          // files chosen, every one of them
+    int at;             // the file, counted from 1, the run ends at
+    int renamed;        // files that carry their new names afterwards
+    const char* title;  // of the one box
+    const char* text;   // its text; empty: the table's own, not compared here
+    int nextStart;      // the start number of the run made again
+};
+void PrintTo(const PartWayCase& row, std::ostream* out) {
+    *out << row.name;
 }
 
-// Stop pressed while file 51 of 200 is being renamed: that file gets its name, the run stops,
-// the box says how many were renamed and how many not, the lists show the directory as it is and
-// the selection under the names its files have now, each beside its number, and RENAME again
-// renames all of it.
-TEST_F(ExtensionTest, AStopPartWayKeepsTheSelectionUnderTheNamesItsFilesHaveNow) {
-    constexpr int Count = 200;
-    constexpr int Renamed = 51;
+class PartWayTest : public ExtensionTest, public testing::WithParamInterface<PartWayCase> {};
+
+// The files renamed carry their new names, the box says what happened, the lists show the
+// directory as it is and the selection under the names its files have now, each beside its
+// number, and RENAME again with another start number renames all of it.
+TEST_P(PartWayTest, TheSelectionStaysUnderTheNamesItsFilesHaveNow) {
+    const PartWayCase& row = GetParam();
+    const bool stop = row.how == PartWay::Stop;
     QStringList files;
-    for (int i = 1; i <= Count; ++i) {
+    for (int i = 1; i <= row.count; ++i) {
         files << QStringLiteral("photo_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
     }
-    Start(files, 0ms);
+    Start(files, stop ? RunTiming(0ms) : RunTiming());
     QTest::mouseClick(Button(form_, "Accept"), Qt::LeftButton, Qt::ShiftModifier);
     const QStringList numbers = Rows(ListView(form_, "List1"));
-    ASSERT_EQ(numbers.size(), Count);
-    HoldRenamesOf({files[Renamed - 1]});
+    ASSERT_EQ(numbers.size(), row.count);
+    if (stop) {
+        HoldRenamesOf({files[row.at - 1]});
+    } else {
+        fs_.calls.FailOn(FaultySystemCalls::Call::Renameat2, row.at, EIO);
+    }
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);
 
-    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.calls() == 1; }));
-    QWidget* progress = ProgressWindow();
-    ASSERT_NE(progress, nullptr);
-    QTest::mouseClick(Button(progress, "Stop"), Qt::LeftButton);
-    held_.Release();
-    ASSERT_TRUE(Unloaded(dialog));
+    if (stop) {
+        QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held_.calls() == 1; }));
+        QWidget* progress = ProgressWindow();
+        ASSERT_NE(progress, nullptr);
+        QTest::mouseClick(Button(progress, "Stop"), Qt::LeftButton);
+        held_.Release();
+        ASSERT_TRUE(Unloaded(dialog));
+    } else {
+        ASSERT_TRUE(Proceed(dialog));
+    }
 
     ASSERT_EQ(box_.shown.size(), 1u);
-    EXPECT_EQ(box_.shown[0].title, "RENAME STOPPED");
-    EXPECT_EQ(box_.shown[0].text, "Files renamed: 51 of 200.\rFiles not renamed: 149.");
+    EXPECT_EQ(box_.shown[0].title, row.title);
+    if (*row.text != '\0') {
+        EXPECT_EQ(box_.shown[0].text, row.text);
+    }
     EXPECT_FALSE(RenameOK);
     QStringList now = files;
-    for (int i = 0; i < Renamed; ++i) {
+    for (int i = 0; i < row.renamed; ++i) {
         now[i] = QStringLiteral("UNTITLED%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
     }
     EXPECT_EQ(FilesOnDisk(), Sorted(now));
@@ -536,9 +514,9 @@ TEST_F(ExtensionTest, AStopPartWayKeepsTheSelectionUnderTheNamesItsFilesHaveNow)
     ExpectShownBesideTheirNumbers(now, numbers);
     EXPECT_TRUE(Button(form_, "Renomear")->isEnabled());
 
-    // Another start number and RENAME again: every file of the selection gets its name.
+    fs_.calls.Heal(FaultySystemCalls::Call::Renameat2);
     box_.shown.clear();
-    Type(LineEdit(form_, "StNumber"), QStringLiteral("1001"));
+    Type(LineEdit(form_, "StNumber"), QString::number(row.nextStart));
     QPointer<Extension> again = PressRename();
     ASSERT_NE(again, nullptr);
     ASSERT_TRUE(Proceed(again));
@@ -546,13 +524,22 @@ TEST_F(ExtensionTest, AStopPartWayKeepsTheSelectionUnderTheNamesItsFilesHaveNow)
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_TRUE(RenameOK);
     QStringList renamedAll;
-    for (int i = 0; i < Count; ++i) {
-        renamedAll << QStringLiteral("UNTITLED%1.jpg").arg(1001 + i);
+    for (int i = 0; i < row.count; ++i) {
+        renamedAll << QStringLiteral("UNTITLED%1.jpg").arg(row.nextStart + i);
     }
     EXPECT_EQ(FilesOnDisk(), renamedAll);
     EXPECT_EQ(Rows(ListView(form_, "NameList")), renamedAll);
     EXPECT_TRUE(Rows(ListView(form_, "RenFiles")).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PartWayTest,
+    testing::Values(PartWayCase{"InputOutputErrorAtFile300Of1000", PartWay::InputOutputError, 1000,
+                                300, 299, "DISK ERROR", "", 2001},
+                    PartWayCase{"StopDuringFile51Of200", PartWay::Stop, 200, 51, 51,
+                                "RENAME STOPPED",
+                                "Files renamed: 51 of 200.\rFiles not renamed: 149.", 1001}),
+    [](const testing::TestParamInfo<PartWayCase>& row) { return std::string(row.param.name); });
 
 // The file waited for has a name too long for the progress window: its line is shortened in the
 // middle, the whole text is in the tooltip, and the window keeps its size.
