@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The main window's source browser as its user sees it, read from the window's views by their
-// object names: the directory Dir1 shows as current, and the hourglass of a drive change.
+// The main window's source browser as its user sees and works it, through the window's views
+// found by their object names: the directory Dir1 shows as current, the hourglass of a drive
+// change, and a drive chosen in the drive list.
+
+#include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QString>
+#include <QTest>
 #include <QWidget>
 #include <string>
 
@@ -29,6 +35,31 @@ inline int Dir1CurrentRow(const QWidget* form) {
 // True while a drive change waits for its volume: the window shows the hourglass.
 inline bool WaitingForDrive(const QWidget* form) {
     return form->cursor().shape() == Qt::WaitCursor;
+}
+
+// Chooses row `row` of the drive list with the keyboard, as a user does: Alt+Down opens it, the
+// arrows pass over the drives between, which are not chosen, and Return chooses and closes it.
+inline void ChooseDrive(const QWidget* form, int row) {
+    QComboBox* drive = ComboBox(form, "Drive1");
+    drive->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(drive, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* list = drive->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    // One press a row at most: a key that no longer moves the row must not hold the test.
+    const int rows = list->model()->rowCount();
+    for (int presses = 0; presses < rows && list->currentIndex().row() != row; ++presses) {
+        QTest::keyClick(list, list->currentIndex().row() < row ? Qt::Key_Down : Qt::Key_Up);
+    }
+    ASSERT_EQ(list->currentIndex().row(), row);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->window()->isVisible(); }));
+}
+
+// Chooses the drive the list shows as `text`.
+inline void ChooseDrive(const QWidget* form, const QString& text) {
+    const auto row = static_cast<int>(Rows(ComboBox(form, "Drive1")->model()).indexOf(text));
+    ASSERT_GE(row, 0) << "no drive " << text.toStdString();
+    ChooseDrive(form, row);
 }
 
 }  // namespace korvan::test

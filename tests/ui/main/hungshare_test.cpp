@@ -91,22 +91,10 @@ class HungShareTest : public testing::Test {
     QString Share() const { return QString::fromStdString(dir_ / "share"); }
     bool ListsShare() const { return Rows(ComboBox(form_, "Drive1")->model()).contains(Share()); }
 
-    // Chooses the share in the opened drive list, as a user does, and leaves the choice to run.
+    // Chooses the share in the drive list, as a user does, and leaves the choice to run.
     void ChooseShare() {
-        QComboBox* drive = ComboBox(form_, "Drive1");
-        drive->setFocus(Qt::TabFocusReason);
-        const auto index = static_cast<int>(Rows(drive->model()).indexOf(Share()));
-        ASSERT_GE(index, 0);
-        QTest::keyClick(drive, Qt::Key_Down, Qt::AltModifier);
-        QAbstractItemView* list = drive->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-        // One press a row at most: a Down that no longer moves the row must not hold the test.
-        for (int presses = 0; presses <= index && list->currentIndex().row() < index; ++presses) {
-            QTest::keyClick(list, Qt::Key_Down);
-        }
-        ASSERT_EQ(list->currentIndex().row(), index);
-        QTest::keyClick(list, Qt::Key_Return);
-        ASSERT_EQ(drive->currentText(), Share());
+        ASSERT_NO_FATAL_FAILURE(test::ChooseDrive(form_, Share()));
+        ASSERT_EQ(ComboBox(form_, "Drive1")->currentText(), Share());
     }
 
     // The share, once answering again, is gone to and its files listed as on any volume.

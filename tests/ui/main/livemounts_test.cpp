@@ -83,23 +83,10 @@ class LiveMountsTest : public testing::Test {
         return Drives().contains(QString::fromStdString(mountPoint));
     }
 
-    // Chooses `mountPoint` in the opened drive list, as a user does: the volumes between are
-    // passed over, not chosen.
+    // Chooses `mountPoint` in the drive list, as a user does, and waits for the change's end.
     void ChooseDrive(const std::string& mountPoint) {
-        QComboBox* drive = ComboBox(form_, "Drive1");
-        drive->setFocus(Qt::TabFocusReason);
-        const int index = static_cast<int>(Drives().indexOf(QString::fromStdString(mountPoint)));
-        ASSERT_GE(index, 0);
-        QTest::keyClick(drive, Qt::Key_Down, Qt::AltModifier);
-        QAbstractItemView* list = drive->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-        // One press a row at most: a Down that no longer moves the row must not hold the test.
-        for (int presses = 0; presses <= index && list->currentIndex().row() < index; ++presses) {
-            QTest::keyClick(list, Qt::Key_Down);
-        }
-        ASSERT_EQ(list->currentIndex().row(), index);
-        QTest::keyClick(list, Qt::Key_Return);
-        ASSERT_EQ(drive->currentIndex(), index);
+        ASSERT_NO_FATAL_FAILURE(test::ChooseDrive(form_, QString::fromStdString(mountPoint)));
+        ASSERT_EQ(ComboBox(form_, "Drive1")->currentText(), QString::fromStdString(mountPoint));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !WaitingForDrive(form_); }));
     }
 

@@ -62,6 +62,7 @@ namespace korvan {
 namespace {
 
 using test::Button;
+using test::ChooseDrive;
 using test::ComboBox;
 using test::Dir1CurrentRow;
 using test::Dir1Path;
@@ -160,18 +161,6 @@ void SelectRows(QListView* view, const std::vector<int>& rows) {
     for (const int row : rows) {
         view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::Select);
     }
-}
-
-// Opens the drop-down of `box` and chooses `row` in it with the keyboard; true once it is closed.
-bool ChooseInDropDown(QComboBox* box, int row) {
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    if (!QTest::qWaitForWindowExposed(view->window())) {
-        return false;
-    }
-    view->setCurrentIndex(view->model()->index(row, 0));
-    QTest::keyClick(view, Qt::Key_Return);
-    return QTest::qWaitFor([&] { return !view->window()->isVisible(); });
 }
 
 // Records boxes, and the window's pointer at the moment each is shown.
@@ -638,7 +627,7 @@ TEST_F(SelectFormTest, FocusComingBackToTheSameControlLeavesTheFooterAlone) {
     ComboBox(form_, "Drive1")->setFocus(Qt::TabFocusReason);
     MoveOver(LineEdit(form_, "FiltSt"));
     ASSERT_EQ(Footer(), Text(5));
-    ASSERT_TRUE(ChooseInDropDown(ComboBox(form_, "Drive1"), 0));
+    ASSERT_NO_FATAL_FAILURE(ChooseDrive(form_, 0));
     EXPECT_EQ(QApplication::focusWidget(), ComboBox(form_, "Drive1"));
     EXPECT_EQ(Footer(), Text(5));
 
@@ -999,8 +988,7 @@ TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
     FillRenameList();
 
     // The drive already shown, chosen again in the drop-down, changes nothing.
-    ComboBox(form_, "Drive1")->setFocus(Qt::TabFocusReason);
-    ChooseInDropDown(ComboBox(form_, "Drive1"), 0);
+    ASSERT_NO_FATAL_FAILURE(ChooseDrive(form_, 0));
     EXPECT_EQ(ComboBox(form_, "Drive1")->currentIndex(), 0);
     EXPECT_EQ(ListView(form_, "RenFiles")->model()->rowCount(), 3);
     EXPECT_EQ(ListView(form_, "List1")->model()->rowCount(), 3);
