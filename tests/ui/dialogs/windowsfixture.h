@@ -41,6 +41,7 @@
 #include "tempdir.h"
 #include "volumemonitor.h"
 #include "volumes.h"
+#include "windowservices.h"
 #include "wiredialogs.h"
 
 // Readable failure messages for Qt strings.
@@ -185,8 +186,7 @@ class WindowsTest : public testing::Test {
     // With realVolumes_, the volume monitor is made here; the window made of these services
     // takes it over (AdoptMonitor).
     SelectFormServices Services() {
-        fs_.Confine(DirectoryPath());
-        SelectFormServices services(fs_, box_, {{"/", "rootfs", "ext4"}}, DirectoryPath());
+        SelectFormServices services = ServicesOver(DirectoryPath(), fs_, box_);
         if (realVolumes_) {
             services.volumes = MountedVolumes();
             services.volumeMonitor = new VolumeMonitor;

@@ -52,6 +52,7 @@
 #include "posixfilesystem.h"
 #include "recordingmessagebox.h"
 #include "tempdir.h"
+#include "windowservices.h"
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -198,10 +199,7 @@ class SelectFormTest : public testing::Test {
         box_.window = form_;
     }
 
-    SelectFormServices Services() {
-        fs_.Confine(dir_.path());
-        return SelectFormServices(fs_, box_, {{"/", "rootdev", "ext4"}}, dir_.path());
-    }
+    SelectFormServices Services() { return test::ServicesOver(dir_.path(), fs_, box_); }
 
     // Shown and active, so that focus changes arrive as they do for a user.
     void ShowActive() {
@@ -982,7 +980,7 @@ TEST_F(SelectFormTest, ChoosingAnotherDriveShowsItsDirectory) {
     Touch(other.qFilePath(QStringLiteral("z.txt")));
     const std::string mount = other.path();
     SelectFormServices services = Services();
-    services.volumes = std::vector<Volume>{{"/", "rootdev", "ext4"}, {mount, "usb", "vfat"}};
+    services.volumes = std::vector<Volume>{{"/", "rootfs", "ext4"}, {mount, "usb", "vfat"}};
     Create(std::move(services));
     ShowActive();
     FillRenameList();
@@ -1010,7 +1008,7 @@ TEST_F(SelectFormTest, ASilentVolumeLeavesTheWindowAnsweringAndQuitEndsItAtOnce)
     test::HeldVolume server;
     SelectFormServices services = Services();
     services.volumes =
-        std::vector<Volume>{{"/", "rootdev", "ext4"}, {share.path(), "ana@host:", "fuse.sshfs"}};
+        std::vector<Volume>{{"/", "rootfs", "ext4"}, {share.path(), "ana@host:", "fuse.sshfs"}};
     services.volumeReading.read = [held = server.handle(),
                                    point = share.path()](const std::string& path) {
         if (path.starts_with(point)) {
@@ -1060,7 +1058,7 @@ TEST_F(SelectFormTest, WheelOverTheDriveListChoosesADriveOnlyWhileItHasTheFocus)
     test::TempDir other;
     ASSERT_TRUE(other.valid());
     SelectFormServices services = Services();
-    services.volumes = std::vector<Volume>{{"/", "rootdev", "ext4"}, {other.path(), "usb", "vfat"}};
+    services.volumes = std::vector<Volume>{{"/", "rootfs", "ext4"}, {other.path(), "usb", "vfat"}};
     Create(std::move(services));
     ShowActive();
     FillRenameList();
