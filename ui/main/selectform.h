@@ -13,12 +13,12 @@
 // control events that Qt has no signal for (a text
 // box's click, a button's mouse release, a left double-click, a typed Space) come from the filters
 // of controlevents.h. Each control has its name from the design as its object name. The engine
-// (engine/) composes the new names and renames; SelectForm hands it the rename list, the boxes
-// and NameList's directory. The extension dialog (ui/dialogs/) reaches the window only through
-// RenameHost; it is opened on renameRequested(), the About window on aboutRequested(). The file
-// system and the volumes come from the adapters in platform/; the message boxes, the busy
-// pointer, the icon, the font and the placing on the screen from the desktop helpers in
-// platform/desktop/, which the dialogs share.
+// (engine/) composes the new names and renames; SelectForm hands it the rename list, the three
+// boxes read once (RenameParameters) and NameList's directory. The extension dialog (ui/dialogs/)
+// reaches the window only through RenameHost; it is opened on renameRequested(), the About window
+// on aboutRequested() (WireDialogs). The file system, the message boxes and the volumes are given
+// to the window (SelectFormServices); the busy pointer, the icon, the font and the placing on the
+// screen come from the desktop helpers in platform/desktop/, which the dialogs share.
 
 #include <QString>
 #include <QWidget>
