@@ -869,6 +869,28 @@ TEST_F(LongRunTest, TheWindowSaysWhatTheRunWaitsForAndTheTimeLeft) {
     EXPECT_TRUE(box_.shown.empty());
 }
 
+// Opening the run's directory is the first file's first call: a volume that holds it is waited
+// for in that file's name.
+TEST_F(LongRunTest, AnOpeningThatDoesNotComeBackIsWaitedForInTheFirstFilesName) {
+    QPointer<Extension> dialog = PressRename();
+    ASSERT_NE(dialog, nullptr);
+    fs_.beforeOpen = [held = held_.handle()] { held.Wait(); };
+    QTest::mouseClick(Button(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.calls() == 1; }));
+    clock_.Advance(RunProgress::DefaultShowAfter);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ProgressWindow() != nullptr; }));
+    QWidget* progress = ProgressWindow();
+
+    const QString waiting =
+        QStringLiteral("0 of 5 files renamed\nWaiting for the volume to rename \"f0.txt\"\u2026");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ProgressText(progress) == waiting; }))
+        << ProgressText(progress).toStdString();
+
+    held_.Release();
+    ASSERT_TRUE(Unloaded(dialog));
+    EXPECT_TRUE(RenameOK);
+}
+
 TEST_F(LongRunTest, TheDialogStaysOpenWhileTheRunIsUnderWay) {
     QPointer<Extension> dialog = PressRename();
     ASSERT_NE(dialog, nullptr);

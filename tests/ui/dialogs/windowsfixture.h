@@ -61,12 +61,16 @@ inline DialogOpener* OpenDialogsOn(SelectForm& form, RunTiming timing = {}) {
 class WatchedFileSystem : public FileSystem {
   public:
     std::function<void(const std::string& source)> beforeRename;  // may be empty
-    FaultySystemCalls calls;  // the real calls unless a test makes one fail
+    std::function<void()> beforeOpen;  // before the run's directory is opened; may be empty
+    FaultySystemCalls calls;           // the real calls unless a test makes one fail
 
     // Runs are allowed in `root` and below it only.
     void Confine(const std::string& root) { confined_.Confine(root); }
 
     OpenedDirectory OpenForRename(const std::string& path) override {
+        if (beforeOpen) {
+            beforeOpen();
+        }
         OpenedDirectory opened = confined_.OpenForRename(path);
         if (opened.directory) {
             opened.directory = std::make_unique<Directory>(std::move(opened.directory), *this);
