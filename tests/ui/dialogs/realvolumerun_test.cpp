@@ -56,7 +56,8 @@ class RealVolumeRunTest : public test::WindowsTest {
         fs_.beforeRename = [held = held_.handle()](const std::string&) { held.Wait(); };
     }
 
-    // A share of "shared" at "volume" with `count` files; skips where sshfs or sftp-server is missing.
+    // A share of "shared" at "volume" with `count` files; skips where sshfs or sftp-server is
+    // missing.
     void StartOnShare(int count) {
         KORVAN_REQUIRE_PRIVATE_MOUNTS();
         ASSERT_NO_FATAL_FAILURE(MakeDirectories());
