@@ -46,6 +46,15 @@ void Settle() {
     QCoreApplication::processEvents();
 }
 
+// Reads the directory again, as a click in the filter box does, and lets the reading end: one
+// slower than the browser's grace ends from the event loop.
+void ReadAgain(SourceBrowser& browser) {
+    browser.ReadDirectory();
+    while (browser.waitingForReading()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 // A list view as the window has it, so that the views' share of the work is measured too.
 void Attach(QListView& view, QAbstractItemModel* model, QItemSelectionModel* selection) {
     view.setUniformItemSizes(true);
@@ -118,7 +127,7 @@ void TimeReadDirectory(benchmark::State& state, const BenchDir& dir, std::size_t
     view.show();
     Settle();
     for (auto _ : state) {
-        browser.ReadDirectory();
+        ReadAgain(browser);
         Settle();
     }
     if (browser.nameListModel()->size() != expected) {
@@ -353,7 +362,7 @@ void BM_ReadDirectoryKeepingRenameList(benchmark::State& state) {
         std::vector<std::string> entries = list.entries();
         state.ResumeTiming();
         list.KeepAcrossReading(std::move(entries));
-        browser.ReadDirectory();
+        ReadAgain(browser);
         Settle();
     }
     if (list.entries().size() != count) {

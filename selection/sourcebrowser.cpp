@@ -77,7 +77,20 @@ int DriveErrorNumber(const FsError& error) {
     return ErrDeviceUnavailable;
 }
 
+// Most readings answer well within a millisecond. Waiting this long for them in place keeps them
+// one step for the window, which then paints the lists once, and for whoever looks at the lists
+// right after; a slower reading ends from the event loop, the window painting meanwhile.
+constexpr std::chrono::milliseconds ReadingGrace{50};
+
 }  // namespace
+
+// A reading waited for from the event loop.
+struct SourceBrowser::PendingReading {
+    explicit PendingReading(OperationGate& gate) : hold(gate) {}
+    OperationGate::Hold hold;  // the mount table's changes wait for the reading
+    std::unique_ptr<PendingAnswer<DirectoryReading>> answer;
+    std::function<void()> abandoned;
+};
 
 SourceBrowser::SourceBrowser(std::vector<Volume> volumes, const std::string& workingDirectory,
                              MessageBox& box, NaturalOrder order, VolumeReading reading,
@@ -92,14 +105,23 @@ SourceBrowser::SourceBrowser(std::vector<Volume> volumes, const std::string& wor
         volumeDirectories_.push_back(volume.mountPoint);
     }
     const std::string path = Normalised(workingDirectory);
-    // A directory that cannot be read, or does not answer, is shown empty.
-    Listing listing = Read(path);
+    // Waited for in place, as there is no window yet: a directory that cannot be read, or does not
+    // answer, is shown empty.
+    std::optional<DirectoryReading> answer =
+        StartCall(path, Climb::Never)
+            ->TakeAnswerBy(std::chrono::steady_clock::now() + reading_.deadline);
+    Listing listing = answer ? std::move(answer->listing) : UnansweredListing();
     dir1_.setDirectory(path, Subdirectories(listing.entries, order_));
     FollowDir1();
     ShowFiles(path, listing.entries);
 }
 
-SourceBrowser::~SourceBrowser() = default;
+SourceBrowser::~SourceBrowser() {
+    // Nothing runs on a browser that is going: what waits for the reading's hold is dropped first.
+    gate_.Drop(OperationGate::Work::MountTable);
+    gate_.Drop(OperationGate::Work::DriveAnswer);
+    pendingReading_.reset();
+}
 
 void SourceBrowser::setFilterSource(std::function<QString()> filterText) {
     filterText_ = std::move(filterText);
@@ -109,33 +131,87 @@ std::string SourceBrowser::FilterText() const {
     return filterText_ ? filterText_().toStdString() : std::string("*.*");
 }
 
-Listing SourceBrowser::Read(const std::string& path) {
-    const auto call =
-        directoryReads_.Start(path, [read = reading_.read, path] { return read(path); });
-    std::optional<Listing> answer =
-        call->TakeAnswerBy(std::chrono::steady_clock::now() + reading_.deadline);
-    return answer ? std::move(*answer) : UnansweredListing();
+std::shared_ptr<DetachedCall<SourceBrowser::DirectoryReading>> SourceBrowser::StartCall(
+    const std::string& path, Climb climb) {
+    const std::string key = path + '\0' + std::to_string(static_cast<int>(climb));
+    return directoryReads_.Start(key, [read = reading_.read, path, climb] {
+        DirectoryReading reading{path, read(path), path, {}};
+        reading.error = reading.listing.error;
+        if (climb == Climb::WhenGone) {
+            ClimbToReadable(reading.path, reading.listing, Vanished, read);
+        } else if (climb == Climb::OnAnyError) {
+            ClimbToReadable(
+                reading.path, reading.listing, [](const FsError&) { return true; }, read);
+        }
+        return reading;
+    });
 }
 
-bool SourceBrowser::ListOrReport(std::string& path, Listing& listing) {
-    if (!listing.error) {
-        return true;
+void SourceBrowser::StartReading(const std::string& path, Climb climb, ReadingEnd end,
+                                 std::function<void()> abandoned) {
+    AbandonReading();
+    const auto call = StartCall(path, climb);
+    const std::chrono::milliseconds grace = std::min(ReadingGrace, reading_.deadline);
+    if (std::optional<DirectoryReading> answer =
+            call->TakeAnswerBy(std::chrono::steady_clock::now() + grace)) {
+        end(std::move(*answer));
+        emit readingEnded();
+        return;
     }
-    const std::string failed = path;
-    const FsError error = listing.error;
-    // Go up to the nearest directory that is still there, and show it as it is.
-    ClimbToReadable(path, listing, Vanished, [this](const std::string& up) { return Read(up); });
+    const auto unanswered = [path] {
+        Listing listing = UnansweredListing();
+        FsError error = listing.error;
+        return DirectoryReading{path, std::move(listing), path, std::move(error)};
+    };
+    if (grace == reading_.deadline) {
+        end(unanswered());
+        emit readingEnded();
+        return;
+    }
+    auto pending = std::make_unique<PendingReading>(gate_);
+    pending->abandoned = std::move(abandoned);
+    pending->answer = std::make_unique<PendingAnswer<DirectoryReading>>(
+        this, call, reading_.deadline - grace,
+        [this, end](DirectoryReading reading) { EndReading(end, std::move(reading)); },
+        [this, end, unanswered] { EndReading(end, unanswered()); }, reading_.directoryDeadline);
+    pendingReading_ = std::move(pending);
+    emit waitingForReadingChanged(true);
+}
+
+void SourceBrowser::EndReading(const ReadingEnd& end, DirectoryReading reading) {
+    // The reading's hold ends once it has been shown and reported, and what it held back is taken
+    // up after that.
+    const std::unique_ptr<PendingReading> pending = std::move(pendingReading_);
+    end(std::move(reading));
+    emit waitingForReadingChanged(false);
+    emit readingEnded();
+}
+
+void SourceBrowser::AbandonReading() {
+    if (!pendingReading_) {
+        return;
+    }
+    const std::unique_ptr<PendingReading> pending = std::move(pendingReading_);
+    pending->answer.reset();  // its answer, if it comes, is dropped
+    emit waitingForReadingChanged(false);
+    if (pending->abandoned) {
+        pending->abandoned();
+    }
+    emit readingEnded();
+}
+
+void SourceBrowser::Report(const DirectoryReading& reading) {
     std::string text;
-    if (Vanished(error) && !listing.error) {
-        text = "The directory " + QuotedName(failed) + " no longer exists.";
+    if (Vanished(reading.error) && !reading.listing.error) {
+        text = "The directory " + QuotedName(reading.asked) + " no longer exists.";
         text += "\r";
-        text += "Showing " + QuotedName(path) + " instead.";
+        text += "Showing " + QuotedName(reading.path) + " instead.";
     } else {
-        text = "Cannot read the directory " + QuotedName(failed);
-        text += error.reason.empty() ? std::string(".") : ":\r" + error.reason + ".";
+        text = "Cannot read the directory " + QuotedName(reading.asked);
+        text +=
+            reading.error.reason.empty() ? std::string(".") : ":\r" + reading.error.reason + ".";
     }
     box_.Warn(DiskErrorTitle, text);
-    return !listing.error;
 }
 
 void SourceBrowser::ShowFiles(const std::string& path, std::vector<DirectoryEntry>& entries) {
@@ -186,14 +262,17 @@ void SourceBrowser::ReadDirectory() {
     const Operation operation(gate_);
     AbandonDriveChange();
     // Also in the same directory: folders made or removed meanwhile show in Dir1.
-    const std::string path = dir1_.currentPath();
-    SetDir1Directory(path, Read(path));
+    StartReading(dir1_.currentPath(), Climb::WhenGone,
+                 [this](DirectoryReading reading) { ShowReading(std::move(reading)); });
 }
 
-void SourceBrowser::SetDir1Directory(std::string path, Listing listing) {
-    if (ListOrReport(path, listing)) {
-        MoveDir1(path, listing.entries);
-        ShowListing(path, listing.entries);
+void SourceBrowser::ShowReading(DirectoryReading reading) {
+    if (reading.error) {
+        Report(reading);
+    }
+    if (!reading.listing.error) {
+        MoveDir1(reading.path, reading.listing.entries);
+        ShowListing(reading.path, reading.listing.entries);
     } else {
         // Reported: Dir1 and NameList go on showing the last directory read, as after a drive
         // change that fails, and the rename list follows the reading all the same.
@@ -202,6 +281,7 @@ void SourceBrowser::SetDir1Directory(std::string path, Listing listing) {
 }
 
 void SourceBrowser::DriveChange(int index) {
+    AbandonReading();
     StopWaitingForDrive();
     const std::vector<Volume>& volumes = drive1_.volumes();
     if (index < 0 || static_cast<std::size_t>(index) >= volumes.size()) {
@@ -264,7 +344,9 @@ void SourceBrowser::EndDriveChange(const Volume& volume, const DriveReading& rea
     } else {
         // Also the volume already shown: it has been read again, and the filter and the emptied
         // lists follow.
-        SetDir1Directory(reading.path, reading.listing);
+        Listing listing = reading.listing;
+        MoveDir1(reading.path, listing.entries);
+        ShowListing(reading.path, listing.entries);
     }
     emit waitingForDriveChanged(waitingForDrive());  // another change may have begun meanwhile
 }
@@ -289,7 +371,8 @@ bool SourceBrowser::Activate(int row) {
     if (path == dir1_.currentPath()) {
         return false;
     }
-    SetDir1Directory(path, Read(path));
+    StartReading(path, Climb::WhenGone,
+                 [this](DirectoryReading reading) { ShowReading(std::move(reading)); });
     return true;
 }
 
@@ -352,14 +435,16 @@ void SourceBrowser::TakeVolumes(std::vector<Volume> volumes) {
         FollowDir1();
         return;
     }
-    // Whatever is left at the old place is the bare mount point or another disk's directory.
-    Listing listing = Read(back);
-    ClimbToReadable(
-        back, listing, [](const FsError&) { return true; },
-        [this](const std::string& up) { return Read(up); });
-    MoveDir1(back, listing.entries);
-    ShowListing(back, listing.entries);
-    ReportDiskError(ErrDiskNotReady, box_);
+    // Whatever is left at the old place is the bare mount point or another disk's directory. The
+    // loss is told also when another reading goes ahead of this one.
+    StartReading(
+        back, Climb::OnAnyError,
+        [this](DirectoryReading reading) {
+            MoveDir1(reading.path, reading.listing.entries);
+            ShowListing(reading.path, reading.listing.entries);
+            ReportDiskError(ErrDiskNotReady, box_);
+        },
+        [this] { ReportDiskError(ErrDiskNotReady, box_); });
 }
 
 }  // namespace korvan

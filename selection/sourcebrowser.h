@@ -7,10 +7,11 @@
 // current directory, NameList its files that match the filter, both in a NaturalOrder (by
 // default the user's locale's), without the hidden ones (names beginning with "."). A volume the
 // user goes to may have stopped answering (a share whose server has stopped), so every reading
-// is made on a detached thread and waited for until a deadline at most: a volume's first reading
-// from the event loop, so that the window goes on answering, every other one in place, so that a
-// directory of a volume that has stopped answering since holds up the window until the deadline
-// and no longer. Drive1 follows the mount table when told of its changes (VolumesChanged).
+// is made on a detached thread and waited for until a deadline at most. The first reading, in
+// the constructor, is waited for in place; every later one in place for a short grace only, and
+// past it from the event loop, so that the window goes on painting and answering while a volume
+// that has stopped answering holds the reading's thread. Drive1 follows the mount table when told
+// of its changes (VolumesChanged).
 
 #include <QItemSelectionModel>
 #include <QObject>
@@ -41,6 +42,9 @@ struct VolumeReading {
     std::chrono::milliseconds deadline{2000};
     // When the deadline of a drive change, waited for from the event loop, has passed.
     DeadlineTimer driveDeadline = ClockDeadline;
+    // When the deadline of a directory's reading, waited for from the event loop once its grace
+    // has passed, has passed.
+    DeadlineTimer directoryDeadline = ClockDeadline;
 };
 
 class SourceBrowser : public QObject {
@@ -68,7 +72,18 @@ class SourceBrowser : public QObject {
     // subdirectories into Dir1, then tells the rename list (listingRead). A directory that cannot
     // be read is reported once; if it no longer exists, the browser moves to its nearest existing
     // ancestor and lists that, otherwise Dir1 and NameList keep the last directory read.
+    //
+    // Every reading but the constructor's (this one, those of ActivateDirectory and SpaceInDir1,
+    // and that of a volume lost in VolumesChanged) ends at once when the directory answers within
+    // a short grace; otherwise it ends from the event loop, at its answer or its deadline, with
+    // waitingForReading() true until then, Dir1 and NameList showing the last directory read and
+    // the mount table's changes held back. One reading is waited for at a time: a new reading, a
+    // drive change or AbandonReading abandons it, and its late answer is dropped. readingEnded()
+    // follows each reading once it has ended or has been abandoned.
     void ReadDirectory();
+    bool waitingForReading() const { return pendingReading_ != nullptr; }
+    // A run is starting on the listing shown: a reading still waited for is abandoned.
+    void AbandonReading();
     // The user chose entry `index` of Drive1: Dir1 and NameList go to that volume's current
     // directory (its mount point if that directory cannot be read). The volume is read on a
     // detached thread and the change ends from the event loop, with waitingForDrive(true) until
@@ -110,6 +125,10 @@ class SourceBrowser : public QObject {
     void directoryChanged();
     // A drive change has begun waiting for its volume (true), or has ended (false).
     void waitingForDriveChanged(bool waiting);
+    // A reading has begun waiting from the event loop (true), or has ended or been abandoned.
+    void waitingForReadingChanged(bool waiting);
+    // A reading has ended, reported and shown, or has been abandoned; also one that ended at once.
+    void readingEnded();
 
   private:
     // What a drive change reads on its thread: the volume's current directory, or its mount
@@ -119,21 +138,37 @@ class SourceBrowser : public QObject {
         Listing listing;
     };
 
+    // What a reading of a directory gives: the directory asked for, or, when that cannot be read
+    // and its failure is one the reading climbs on, its nearest ancestor that can be.
+    struct DirectoryReading {
+        std::string path;  // the directory read last
+        Listing listing;   // its reading
+        std::string asked;
+        FsError error;  // why `asked` could not be read, when it could not
+    };
+    struct PendingReading;
+    // Which failures of the directory asked for a reading climbs on to its parent.
+    enum class Climb { Never, WhenGone, OnAnyError };
+    using ReadingEnd = std::function<void(DirectoryReading)>;
+
     // Held by each operation that may show a message.
     using Operation = OperationGate::Hold;
 
     std::string FilterText() const;
-    // Reads `path` on a detached thread, waiting for it until the deadline at most: a volume that
-    // stops answering holds up the window that long, not until its server answers. A reading
-    // that has not answered by then fails with UnansweredListing's error.
-    Listing Read(const std::string& path);
-    // `listing` is the reading of `path`; on failure reports it once and, when the directory no
-    // longer exists, changes `path` to its nearest existing ancestor and reads that into
-    // `listing`. False when still failed.
-    bool ListOrReport(std::string& path, Listing& listing);
-    // Dir1 goes to `path`, already read into `listing`, and NameList shows it; when it cannot be
-    // read (see ListOrReport) both stay as they are. The rename list follows the reading.
-    void SetDir1Directory(std::string path, Listing listing);
+    // The reading of `path` on a detached thread, one thread at most held on each directory.
+    std::shared_ptr<DetachedCall<DirectoryReading>> StartCall(const std::string& path, Climb climb);
+    // Reads `path` on a detached thread and calls `end` with the reading, or with an unanswered
+    // one (UnansweredListing's error) at the deadline: at once when it answers within the grace,
+    // otherwise from the event loop. Abandons the reading waited for before, calling its
+    // `abandoned`.
+    void StartReading(const std::string& path, Climb climb, ReadingEnd end,
+                      std::function<void()> abandoned = {});
+    void EndReading(const ReadingEnd& end, DirectoryReading reading);
+    // Reports a reading that failed and shows it where it did not: Dir1 goes to the directory
+    // read and NameList shows it; when none could be read both stay as they are. The rename list
+    // follows the reading.
+    void ShowReading(DirectoryReading reading);
+    void Report(const DirectoryReading& reading);
     // Dir1 shows `path` with the subdirectories among `entries` (no reset when it already does),
     // and Drive1 follows.
     void MoveDir1(const std::string& path, std::vector<DirectoryEntry>& entries);
@@ -166,8 +201,9 @@ class SourceBrowser : public QObject {
     VolumeReading reading_;
     // One thread at most held on each directory.
     DetachedCalls<DriveReading> volumeReads_;
-    DetachedCalls<Listing> directoryReads_;
+    DetachedCalls<DirectoryReading> directoryReads_;
     std::unique_ptr<PendingAnswer<DriveReading>> driveAnswer_;
+    std::unique_ptr<PendingReading> pendingReading_;  // the reading waited for from the event loop
     std::string nameListPath_;
     std::string pattern_ = "*.*";
     std::function<QString()> filterText_;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -762,8 +763,7 @@ class HeldDeadlines {
 };
 
 // vol is a share whose server has stopped answering: every reading of it waits until released.
-// A directory read in place is given up at Deadline; a drive change, when the test passes the
-// deadlines.
+// The deadlines of drive changes and of directories' readings pass when the test says so.
 class SilentVolumeTest : public SourceBrowserTest {
   protected:
     static constexpr std::chrono::milliseconds Deadline{300};
@@ -778,6 +778,7 @@ class SilentVolumeTest : public SourceBrowserTest {
         };
         reading.deadline = Deadline;
         reading.driveDeadline = deadlines_.timer();
+        reading.directoryDeadline = readingDeadlines_.timer();
         browser_ = std::make_unique<SourceBrowser>(volumes_, work_, box_, NaturalOrder::ForUser(),
                                                    std::move(reading));
         return *browser_;
@@ -794,6 +795,7 @@ class SilentVolumeTest : public SourceBrowserTest {
 
     test::HeldVolume share_;
     HeldDeadlines deadlines_;
+    HeldDeadlines readingDeadlines_;
     std::unique_ptr<RenameList> list_;
 };
 
@@ -843,6 +845,9 @@ TEST_F(SilentVolumeTest, ChosenItIsReportedAtTheDeadlineAndWorksOnceItAnswersAga
     EXPECT_EQ(box_.shown.size(), 1u);
 }
 
+// The reading of a directory that does not answer ends from the event loop: timers fire and the
+// mount table's changes wait meanwhile, the lists show the last directory read until the deadline
+// reports it, and its answer, once it comes, changes nothing.
 TEST_F(SilentVolumeTest, ADirectoryEnteredThatDoesNotAnswerLeavesTheLastOneReadShown) {
     Touch(root_ + "/r.txt");
     SourceBrowser& browser = SilentBrowser();
@@ -850,15 +855,89 @@ TEST_F(SilentVolumeTest, ADirectoryEnteredThatDoesNotAnswerLeavesTheLastOneReadS
     RenameList& list = FilledRenameList(browser);
     const Shown before = WhatIsShown(browser);
     ASSERT_EQ(before.files, std::vector<QString>{"r.txt"});
+    QSignalSpy waiting(&browser, &SourceBrowser::waitingForReadingChanged);  // the busy pointer
+    QSignalSpy ended(&browser, &SourceBrowser::readingEnded);
 
     browser.ActivateDirectory(Dir1Row(vol_));
+    ASSERT_TRUE(browser.waitingForReading());
+    ASSERT_EQ(waiting.count(), 1);
+    EXPECT_TRUE(waiting.back().front().toBool());
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }));
+    browser.VolumesChanged({volumes_[0], volumes_[1]});  // the third volume goes meanwhile
+    EXPECT_EQ(browser.drive1Model()->volumes().size(), 3u);
+    EXPECT_EQ(WhatIsShown(browser), before);
+    EXPECT_FALSE(list.entries().empty());
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_EQ(ended.count(), 0);
+
+    ASSERT_EQ(readingDeadlines_.set(), 1u);
+    readingDeadlines_.PassAll();
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].text,
               "Cannot read the directory \"" + vol_ + "\":\r" + std::strerror(ETIMEDOUT) + ".");
     EXPECT_EQ(WhatIsShown(browser), before);
     EXPECT_TRUE(list.entries().empty());
     EXPECT_EQ(browser.currentDrive(), 0);
-    EXPECT_EQ(share_.returned(), 0);  // not waited for past the deadline
+    EXPECT_FALSE(browser.waitingForReading());
+    ASSERT_EQ(waiting.count(), 2);
+    EXPECT_FALSE(waiting.back().front().toBool());
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(browser.drive1Model()->volumes().size(), 2u);  // taken up once the reading ended
+    EXPECT_EQ(share_.returned(), 0);                         // not waited for
+
+    share_.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return share_.threadsEnded(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(WhatIsShown(browser), before);
+    EXPECT_EQ(box_.shown.size(), 1u);
+    EXPECT_EQ(ended.count(), 1);
+}
+
+// A reading still waited for gives way to whatever comes next; its answer, or its deadline, when
+// they come, change nothing.
+TEST_F(SilentVolumeTest, WhatTheUserDoesWhileADirectoryIsReadGoesAheadOfIt) {
+    struct Case {
+        const char* name;
+        std::function<void(SourceBrowser&)> action;
+        std::string shown;  // Dir1's directory afterwards
+    };
+    const Case cases[] = {
+        {"the directory shown read again", [](SourceBrowser& b) { b.ReadDirectory(); }, root_},
+        {"another directory entered",
+         [this](SourceBrowser& b) { b.ActivateDirectory(Dir1Row(work_)); }, work_},
+        {"the drive shown chosen again", [](SourceBrowser& b) { ChooseDrive(b, 0); }, root_},
+        {"a run", [](SourceBrowser& b) { b.AbandonReading(); }, root_},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box_.shown.clear();
+        SourceBrowser& browser = SilentBrowser();
+        browser.ActivateDirectory(Dir1Row(root_));
+        browser.ActivateDirectory(Dir1Row(vol_));
+        ASSERT_TRUE(browser.waitingForReading());
+        QSignalSpy ended(&browser, &SourceBrowser::readingEnded);
+        QSignalSpy waiting(&browser, &SourceBrowser::waitingForReadingChanged);
+
+        c.action(browser);
+        EXPECT_FALSE(browser.waitingForReading());
+        ASSERT_GE(waiting.count(), 1);
+        EXPECT_FALSE(waiting.front().front().toBool());
+        EXPECT_GE(ended.count(), 1);
+        EXPECT_EQ(browser.dir1Model()->currentPath(), c.shown);
+        const Shown shown = WhatIsShown(browser);
+
+        readingDeadlines_.PassAll();  // no word of it past its deadline
+        share_.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return share_.threadsEnded(); }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(box_.shown.empty());
+        EXPECT_EQ(WhatIsShown(browser), shown);
+        share_.Hold();
+    }
 }
 
 TEST_F(SilentVolumeTest, WhatTheUserDoesMeanwhileGoesAheadOfIt) {

@@ -188,7 +188,9 @@ SelectForm::SelectForm(SelectFormServices services, QWidget* parent)
 }
 
 SelectForm::~SelectForm() {
-    waitingForDrive_.reset();
+    // What the browser does as it goes no longer reaches the window.
+    disconnect(&browser_, nullptr, this, nullptr);
+    waiting_.reset();
     // Closed during a run (QUIT): what the run held back is taken up without a word, as the
     // user has left.
     boxes_.Mute();
@@ -233,8 +235,8 @@ void SelectForm::WireEvents() {
     connect(&browser_, &SourceBrowser::directoryChanged, this, &SelectForm::ShowCurrentDirectory);
     connect(&renameList_, &RenameList::renameEnabledChanged, Renomear_, &QPushButton::setEnabled);
 
-    connect(&browser_, &SourceBrowser::waitingForDriveChanged, this,
-            &SelectForm::ShowWaitingForDrive);
+    connect(&browser_, &SourceBrowser::waitingForDriveChanged, this, &SelectForm::ShowWaiting);
+    connect(&browser_, &SourceBrowser::waitingForReadingChanged, this, &SelectForm::ShowWaiting);
     connect(Drive1_, &QComboBox::activated, this, [this](int index) {
         if (index != browser_.currentDrive()) {
             browser_.DriveChange(index);
@@ -245,13 +247,13 @@ void SelectForm::WireEvents() {
     WheelOnlyWithFocus(*Drive1_);
     OnTypedCharacter(*Dir1_, QLatin1Char(' '), [this] {
         const QModelIndex highlighted = Dir1_->currentIndex();
-        const PointerShape wait(this, Qt::WaitCursor);
-        browser_.SpaceInDir1(highlighted.isValid() ? highlighted.row()
-                                                   : browser_.dir1Model()->currentRow());
+        StartReading([this, highlighted] {
+            browser_.SpaceInDir1(highlighted.isValid() ? highlighted.row()
+                                                       : browser_.dir1Model()->currentRow());
+        });
     });
     OnLeftDoubleClick(*Dir1_, [this](const QModelIndex& index) {
-        const PointerShape wait(this, Qt::WaitCursor);
-        browser_.ActivateDirectory(index.row());
+        StartReading([this, row = index.row()] { browser_.ActivateDirectory(row); });
     });
     OnLeftDoubleClick(*NameList_, [this](const QModelIndex&) { AddToRenlist(false); });
     OnLeftDoubleClick(*RenFiles_, [this](const QModelIndex&) { EraseFromRenlist(false); });
@@ -334,19 +336,40 @@ void SelectForm::IncrementError() {
 }
 
 void SelectForm::ReadDirectory() {
-    const PointerShape wait(this, Qt::WaitCursor);
-    browser_.ReadDirectory();
+    StartReading([this] { browser_.ReadDirectory(); });
+}
+
+void SelectForm::StartReading(const std::function<void()>& start) {
+    // One pointer for the reading, in place and then from the event loop: guards that nest only
+    // undo each other in the order they were made.
+    readingInPlace_ = true;
+    ShowWaiting();
+    start();
+    readingInPlace_ = false;
+    ShowWaiting();
 }
 
 void SelectForm::ReadDirectoryKeeping(std::vector<std::string> entries) {
-    const PointerShape wait(this, Qt::WaitCursor);
     const std::string directory = browser_.directoryPath();
     renameList_.KeepAcrossReading(std::move(entries));
-    browser_.ReadDirectory();
-    // A directory that has gone is left for another one: its files are not the entries.
-    if (browser_.directoryPath() != directory) {
-        renameList_.Clear();
+    StartReading([this] { browser_.ReadDirectory(); });
+    AfterReading([this, directory] {
+        // A reading abandoned for another keeps nothing across that one.
+        renameList_.KeepAcrossReading({});
+        // A directory that has gone is left for another one: its files are not the entries.
+        if (browser_.directoryPath() != directory) {
+            renameList_.Clear();
+        }
+    });
+}
+
+void SelectForm::AfterReading(std::function<void()> then) {
+    if (!browser_.waitingForReading()) {
+        then();
+        return;
     }
+    connect(&browser_, &SourceBrowser::readingEnded, this, std::move(then),
+            Qt::SingleShotConnection);
 }
 
 RenameParameters SelectForm::parameters() const {
@@ -370,6 +393,8 @@ RenameOutcome SelectForm::RenameIt(const std::string& extensionRule, RenameProgr
 void SelectForm::RunStarted() {
     // The hold is made in place: it can be neither copied nor moved.
     runHold_.reset(new OperationGate::Hold(browser_.HoldChanges()));
+    // The run renames what NameList shows; a reading still waited for would change it under it.
+    browser_.AbandonReading();
 }
 
 void SelectForm::RunEnded(std::string_view summaryTitle, std::string_view summaryText,
@@ -381,18 +406,20 @@ void SelectForm::RunEnded(std::string_view summaryTitle, std::string_view summar
     if (reread) {
         reread();
     }
-    boxes_.ClearPreface();
+    // The preface stays until the reading, or the loss of the volume taken up above, has said what
+    // it met, and goes then, before any later box.
+    AfterReading([this] { boxes_.ClearPreface(); });
 }
 
 QWidget* SelectForm::quitControl() {
     return Cancelar_;
 }
 
-void SelectForm::ShowWaitingForDrive(bool waiting) {
-    if (!waiting) {
-        waitingForDrive_.reset();
-    } else if (!waitingForDrive_) {
-        waitingForDrive_ = std::make_unique<PointerShape>(this, Qt::WaitCursor);
+void SelectForm::ShowWaiting() {
+    if (!readingInPlace_ && !browser_.waitingForDrive() && !browser_.waitingForReading()) {
+        waiting_.reset();
+    } else if (!waiting_) {
+        waiting_ = std::make_unique<PointerShape>(this, Qt::WaitCursor);
     }
 }
 

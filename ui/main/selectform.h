@@ -23,6 +23,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -129,7 +130,13 @@ class SelectForm : public QWidget, public RenameHost {
     void WireEvents();
     void PressEnter();
     void ShowCurrentDirectory();
-    void ShowWaitingForDrive(bool waiting);
+    // The hourglass while a drive change or a reading is waited for from the event loop.
+    void ShowWaiting();
+    // Calls `start`, which starts a reading, under the busy pointer, which stays up while the
+    // reading is waited for.
+    void StartReading(const std::function<void()>& start);
+    // Runs `then` once the reading under way has ended, at once when none is.
+    void AfterReading(std::function<void()> then);
 
     FileSystem& fileSystem_;
     MessageBox& messageBox_;
@@ -159,8 +166,9 @@ class SelectForm : public QWidget, public RenameHost {
     QComboBox* const Drive1_;        // the drive list
     // Made once the two lists it couples show their models.
     TopRowCoupling* coupling_ = nullptr;
-    // The hourglass while a drive change waits for its volume.
-    std::unique_ptr<PointerShape> waitingForDrive_;
+    // The hourglass while a drive change or a reading waits for its volume.
+    std::unique_ptr<PointerShape> waiting_;
+    bool readingInPlace_ = false;  // a reading is being started, its grace waited for in place
     // The browser's changes held back while a run is under way.
     std::unique_ptr<OperationGate::Hold> runHold_;
 };

@@ -202,23 +202,51 @@ TEST_F(HungShareTest, QuitEndsTheWindowAtOnceWhileTheShareIsBeingRead) {
     EXPECT_FALSE(stopped_->resumedAtLimit());
 }
 
-// The share was gone to while it answered; a directory of it opened after its server stopped
-// holds up the window until the deadline, and no longer, and leaves the share's directory shown.
+// Counts the paint events that reach a widget.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The share was gone to while it answered; a directory of it opened after its server stopped is
+// waited for from the event loop, the window repainting under the busy pointer, until the
+// deadline reports it, and leaves the share's directory shown.
 TEST_F(HungShareTest, ADirectoryOpenedAfterTheServerStoppedIsReportedAtTheDeadline) {
     ASSERT_EQ(::mkdir((dir_ / "shared/2024").c_str(), 0755), 0);
     ASSERT_TRUE(test::WriteWhole(dir_ / "shared/2024/IMG_0001.JPG", "photo"));
     ASSERT_NO_FATAL_FAILURE(MountShare());
+    if (IsSkipped()) {  // no sshfs here
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     ASSERT_NO_FATAL_FAILURE(ExpectShareWorks());
     StopServer();
 
+    QListView* nameList = ListView(form_, "NameList");
+    const PaintCounter painted(nameList->viewport());
     ASSERT_NO_FATAL_FAILURE(OpenInDir1(form_, QStringLiteral("2024")));
+    ASSERT_TRUE(form_->browser().waitingForReading());
+    EXPECT_EQ(form_->cursor().shape(), Qt::WaitCursor);
+    nameList->viewport()->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return painted.paints > 0; }, 1000));
+    EXPECT_TRUE(form_->browser().waitingForReading());  // painted before the deadline
+    EXPECT_TRUE(box_.shown.empty());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box_.shown.empty(); }, 10000));
     EXPECT_FALSE(stopped_->resumedAtLimit());
     ASSERT_EQ(box_.shown.size(), 1u);
     EXPECT_EQ(box_.shown[0].text,
               "Cannot read the directory \"" + dir_ / "share/2024" + "\":\rConnection timed out.");
+    EXPECT_NE(form_->cursor().shape(), Qt::WaitCursor);
     // The share's own directory, read last, is still the one shown.
-    EXPECT_EQ(Rows(ListView(form_, "NameList")->model()), QStringList{"DSC00010.jpg"});
+    EXPECT_EQ(Rows(nameList->model()), QStringList{"DSC00010.jpg"});
     EXPECT_EQ(ListView(form_, "Dir1")->currentIndex().data().toString().trimmed(),
               QStringLiteral("2024"));  // highlighted still
 
@@ -228,8 +256,9 @@ TEST_F(HungShareTest, ADirectoryOpenedAfterTheServerStoppedIsReportedAtTheDeadli
     QListView* dir1 = ListView(form_, "Dir1");
     dir1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(dir1, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->browser().waitingForReading(); }, 10000));
     EXPECT_TRUE(box_.shown.empty());
-    EXPECT_EQ(Rows(ListView(form_, "NameList")->model()), QStringList{"IMG_0001.JPG"});
+    EXPECT_EQ(Rows(nameList->model()), QStringList{"IMG_0001.JPG"});
 }
 
 }  // namespace
