@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "selectform.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
 #include <QFont>
@@ -284,6 +285,14 @@ void SelectForm::keyPressEvent(QKeyEvent* event) {
         default:
             QWidget::keyPressEvent(event);
     }
+}
+
+void SelectForm::closeEvent(QCloseEvent* event) {
+    // The window goes (QUIT): a reading still waited for finds nothing when it answers or its
+    // deadline passes, and nothing more is said to the user, who has left.
+    boxes_.Mute();
+    browser_.AbandonReading();
+    QWidget::closeEvent(event);
 }
 
 void SelectForm::PressEnter() {

@@ -121,6 +121,7 @@ class SelectForm : public QWidget, public RenameHost {
     void aboutRequested();
 
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

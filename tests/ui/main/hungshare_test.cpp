@@ -202,6 +202,30 @@ TEST_F(HungShareTest, QuitEndsTheWindowAtOnceWhileTheShareIsBeingRead) {
     EXPECT_FALSE(stopped_->resumedAtLimit());
 }
 
+// QUIT while a directory of the share is waited for: the window goes at once, and the reading's
+// deadline or answer finds nothing to show.
+TEST_F(HungShareTest, QuitEndsTheWindowAtOnceWhileADirectoryOfTheShareIsBeingRead) {
+    ASSERT_EQ(::mkdir((dir_ / "shared/2024").c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(MountShare());
+    if (IsSkipped()) {  // no sshfs here
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(ExpectShareWorks());
+    StopServer();
+    ASSERT_NO_FATAL_FAILURE(OpenInDir1(form_, QStringLiteral("2024")));
+    ASSERT_TRUE(form_->browser().waitingForReading());
+
+    QTest::mouseClick(test::Button(form_, "Cancelar"), Qt::LeftButton);
+    ASSERT_TRUE(alive_);  // deleted from the event loop
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_FALSE(form_->browser().waitingForReading());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive_.isNull());
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_FALSE(stopped_->resumedAtLimit());
+}
+
 // Counts the paint events that reach a widget.
 class PaintCounter : public QObject {
   public:
