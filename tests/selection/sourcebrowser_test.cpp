@@ -940,6 +940,46 @@ TEST_F(SilentVolumeTest, WhatTheUserDoesWhileADirectoryIsReadGoesAheadOfIt) {
     }
 }
 
+// The shown volume goes while the directory to go back to does not answer: the loss is told once,
+// when that reading ends or when another goes ahead of it.
+TEST_F(SilentVolumeTest, AVolumeLostWhileTheWayBackDoesNotAnswerIsToldOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(SourceBrowser&)> next;
+        std::string shown;  // Dir1's directory afterwards
+    };
+    const Case cases[] = {
+        {"the way back reaches its deadline",
+         [this](SourceBrowser&) { readingDeadlines_.PassAll(); }, vol_},
+        {"the directory shown read again", [](SourceBrowser& b) { b.ReadDirectory(); }, work_},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box_.shown.clear();
+        share_.Release();
+        SourceBrowser& browser = SilentBrowser();
+        ChooseDrive(browser, 1);
+        ChooseDrive(browser, 0);  // came from vol
+        share_.Hold();
+        QSignalSpy read(&browser, &SourceBrowser::listingRead);
+
+        browser.VolumesChanged({volumes_[1]});  // "/" goes: back to vol, which does not answer
+        ASSERT_TRUE(browser.waitingForReading());
+        EXPECT_TRUE(box_.shown.empty());
+        EXPECT_EQ(browser.dir1Model()->currentPath(), work_);
+        EXPECT_EQ(read.count(), 0);
+
+        c.next(browser);
+        EXPECT_FALSE(browser.waitingForReading());
+        ASSERT_EQ(box_.shown.size(), 1u);
+        EXPECT_EQ(box_.shown[0].text, *DiskErrorText(ErrDiskNotReady));
+        EXPECT_EQ(browser.dir1Model()->currentPath(), c.shown);
+        EXPECT_GE(read.count(), 1);
+        readingDeadlines_.PassAll();
+        EXPECT_EQ(box_.shown.size(), 1u);
+    }
+}
+
 TEST_F(SilentVolumeTest, WhatTheUserDoesMeanwhileGoesAheadOfIt) {
     struct Case {
         const char* name;
