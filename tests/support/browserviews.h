@@ -32,8 +32,9 @@ inline int Dir1CurrentRow(const QWidget* form) {
     return Dir1Model(form)->currentRow();
 }
 
-// True while a drive change waits for its volume: the window shows the hourglass.
-inline bool WaitingForDrive(const QWidget* form) {
+// True while the window waits for a volume, in a drive change or the reading of a directory: it
+// shows the hourglass.
+inline bool WaitingForVolume(const QWidget* form) {
     return form->cursor().shape() == Qt::WaitCursor;
 }
 

@@ -42,7 +42,7 @@ using test::Dir1Path;
 using test::ListView;
 using test::OpenInDir1;
 using test::Rows;
-using test::WaitingForDrive;
+using test::WaitingForVolume;
 
 class HungShareTest : public testing::Test {
   protected:
@@ -100,7 +100,7 @@ class HungShareTest : public testing::Test {
     // The share, once answering again, is gone to and its files listed as on any volume.
     void ExpectShareWorks() {
         ASSERT_NO_FATAL_FAILURE(ChooseShare());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !WaitingForDrive(form_); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !WaitingForVolume(form_); }, 10000));
         EXPECT_EQ(Rows(ListView(form_, "NameList")->model()),
                   QStringList{QStringLiteral("DSC00010.jpg")});
         EXPECT_EQ(Dir1Path(form_), dir_ / "share");
@@ -192,7 +192,7 @@ TEST_F(HungShareTest, QuitEndsTheWindowAtOnceWhileTheShareIsBeingRead) {
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     StopServer();
     ASSERT_NO_FATAL_FAILURE(ChooseShare());
-    ASSERT_TRUE(WaitingForDrive(form_));
+    ASSERT_TRUE(WaitingForVolume(form_));
 
     QTest::mouseClick(test::Button(form_, "Cancelar"), Qt::LeftButton);
     EXPECT_FALSE(alive_ && form_->isVisible());
@@ -214,12 +214,12 @@ TEST_F(HungShareTest, QuitEndsTheWindowAtOnceWhileADirectoryOfTheShareIsBeingRea
     ASSERT_NO_FATAL_FAILURE(ExpectShareWorks());
     StopServer();
     ASSERT_NO_FATAL_FAILURE(OpenInDir1(form_, QStringLiteral("2024")));
-    ASSERT_TRUE(form_->browser().waitingForReading());
+    ASSERT_TRUE(WaitingForVolume(form_));
 
     QTest::mouseClick(test::Button(form_, "Cancelar"), Qt::LeftButton);
     ASSERT_TRUE(alive_);  // deleted from the event loop
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_FALSE(form_->browser().waitingForReading());
+    EXPECT_FALSE(WaitingForVolume(form_));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive_.isNull());
     EXPECT_TRUE(box_.shown.empty());
@@ -256,11 +256,11 @@ TEST_F(HungShareTest, ADirectoryOpenedAfterTheServerStoppedIsReportedAtTheDeadli
     QListView* nameList = ListView(form_, "NameList");
     const PaintCounter painted(nameList->viewport());
     ASSERT_NO_FATAL_FAILURE(OpenInDir1(form_, QStringLiteral("2024")));
-    ASSERT_TRUE(form_->browser().waitingForReading());
+    ASSERT_TRUE(WaitingForVolume(form_));
     EXPECT_EQ(form_->cursor().shape(), Qt::WaitCursor);
     nameList->viewport()->update();
     EXPECT_TRUE(QTest::qWaitFor([&] { return painted.paints > 0; }, 1000));
-    EXPECT_TRUE(form_->browser().waitingForReading());  // painted before the deadline
+    EXPECT_TRUE(WaitingForVolume(form_));  // painted before the deadline
     EXPECT_TRUE(box_.shown.empty());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !box_.shown.empty(); }, 10000));
@@ -280,7 +280,7 @@ TEST_F(HungShareTest, ADirectoryOpenedAfterTheServerStoppedIsReportedAtTheDeadli
     QListView* dir1 = ListView(form_, "Dir1");
     dir1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(dir1, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->browser().waitingForReading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !WaitingForVolume(form_); }, 10000));
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_EQ(Rows(nameList->model()), QStringList{"IMG_0001.JPG"});
 }

@@ -37,7 +37,7 @@ using test::Dir1CurrentRow;
 using test::Dir1Path;
 using test::ListView;
 using test::Rows;
-using test::WaitingForDrive;
+using test::WaitingForVolume;
 
 using test::RecordingMessageBox;
 
@@ -87,7 +87,7 @@ class LiveMountsTest : public testing::Test {
     void ChooseDrive(const std::string& mountPoint) {
         ASSERT_NO_FATAL_FAILURE(test::ChooseDrive(form_, QString::fromStdString(mountPoint)));
         ASSERT_EQ(ComboBox(form_, "Drive1")->currentText(), QString::fromStdString(mountPoint));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !WaitingForDrive(form_); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !WaitingForVolume(form_); }));
     }
 
     test::TempDir dir_;

@@ -71,7 +71,7 @@ using test::Find;
 using test::LineEdit;
 using test::ListView;
 using test::Rows;
-using test::WaitingForDrive;
+using test::WaitingForVolume;
 
 using test::RecordingMessageBox;
 

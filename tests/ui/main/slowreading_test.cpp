@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "browserviews.h"
 #include "confinedfilesystem.h"
 #include "directorylisting.h"
 #include "findcontrol.h"
@@ -24,6 +25,7 @@
 #include "recordingmessagebox.h"
 #include "selectform.h"
 #include "tempdir.h"
+#include "windowservices.h"
 
 namespace korvan {
 namespace {
@@ -41,12 +43,7 @@ class SlowReadingTest : public testing::Test {
         ASSERT_EQ(::mkdir((dir_ / "slow").c_str(), 0755), 0);
         ASSERT_EQ(::mkdir((dir_ / "slow/deeper").c_str(), 0755), 0);
         ASSERT_TRUE(test::WriteWhole(dir_ / "slow/b.jpg", ""));
-        fs_.Confine(dir_.path());
-        SelectFormServices services;
-        services.fileSystem = &fs_;
-        services.messageBox = &box_;
-        services.volumes = std::vector<Volume>{{"/", "rootdev", "ext4"}};
-        services.workingDirectory = dir_.path();
+        SelectFormServices services = test::ServicesOver(dir_.path(), fs_, box_);
         services.volumeReading.read = [held = held_.handle(),
                                        slow = dir_ / "slow"](const std::string& path) {
             if (path.starts_with(slow)) {
@@ -112,7 +109,7 @@ TEST_F(SlowReadingTest, TheReadingAfterARunReportsAfterTheRunsBoxAndOnlyThenKeep
 
     form_->RunEnded("RENAME RESULT", "Files renamed: 1 of 2.\rFiles not renamed: 1.",
                     [&] { form_->ReadDirectoryKeeping({"IMG1.jpg"}); });
-    ASSERT_TRUE(form_->browser().waitingForReading());
+    ASSERT_TRUE(test::WaitingForVolume(form_));
     EXPECT_EQ(form_->cursor().shape(), Qt::WaitCursor);
     EXPECT_TRUE(box_.shown.empty());
     EXPECT_EQ(Rows(ListView(form_, "RenFiles")), QStringList{"b.jpg"});
@@ -157,27 +154,27 @@ TEST_F(SlowReadingTest, AReadingAfterARunThatGivesWayTakesItsBoxAndItsEntriesAlo
         ASSERT_NO_FATAL_FAILURE(InSlowWithItsFilesChosen());
         form_->RunEnded("RENAME RESULT", "Files renamed: 1 of 2.\rFiles not renamed: 1.",
                         [&] { form_->ReadDirectoryKeeping({"IMG1.jpg"}); });
-        ASSERT_TRUE(form_->browser().waitingForReading());
+        ASSERT_TRUE(test::WaitingForVolume(form_));
 
         ASSERT_NO_FATAL_FAILURE(c.next(*form_));
-        ASSERT_TRUE(form_->browser().waitingForReading());
+        ASSERT_TRUE(test::WaitingForVolume(form_));
         PassDeadlines();
         ASSERT_EQ(box_.shown.size(), 1u);
         EXPECT_NE(box_.shown[0].title, "RENAME RESULT");
         EXPECT_EQ(box_.shown[0].text.rfind("Cannot read the directory ", 0), 0u);
         EXPECT_TRUE(Rows(ListView(form_, "RenFiles")).isEmpty());
-        EXPECT_FALSE(form_->browser().waitingForReading());
+        EXPECT_FALSE(test::WaitingForVolume(form_));
         EXPECT_NE(form_->cursor().shape(), Qt::WaitCursor);
 
         // Back up to the start for the next case.
         held_.Release();
         form_->ReadDirectory();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->browser().waitingForReading(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !test::WaitingForVolume(form_); }));
         box_.shown.clear();
         const std::string up = dir_.path();
         ASSERT_NO_FATAL_FAILURE(
             OpenInDir1(form_, QString::fromStdString(up.substr(up.rfind('/') + 1))));
-        ASSERT_EQ(form_->browser().dir1Model()->currentPath(), up);
+        ASSERT_EQ(test::Dir1Path(form_), up);
     }
 }
 
