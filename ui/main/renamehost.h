@@ -41,8 +41,9 @@ class RenameHost {
     virtual void RunEnded(std::string_view summaryTitle, std::string_view summaryText,
                           const std::function<void()>& reread) = 0;
     virtual void ReadDirectory() = 0;
-    // Reads the directory again and keeps the rename list with these entries, in this order, as
-    // one change: after a run that renamed some files and then stopped.
+    // Reads the directory again and, once the reading has ended, keeps the rename list with these
+    // entries, in this order, as one change: after a run that renamed some files and then stopped.
+    // A reading that another one replaces keeps nothing.
     virtual void ReadDirectoryKeeping(std::vector<std::string> entries) = 0;
     virtual MessageBox& messageBox() = 0;
 };
