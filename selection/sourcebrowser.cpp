@@ -8,6 +8,7 @@
 #include "diskerror.h"
 #include "filterpattern.h"
 #include "naturalorder.h"
+#include "pathnames.h"
 #include "quotedname.h"
 
 namespace korvan {
@@ -22,33 +23,14 @@ bool Vanished(const FsError& error) {
     return error.systemError == ENOENT || error.systemError == ENOTDIR;
 }
 
-std::string Parent(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
-}
-
 // While `listing`, the reading of `path`, failed with an error that `climb` accepts, `path` goes
 // up one directory and is read again with `read`, at the latest up to the root.
 template <class Climb, class Read>
 void ClimbToReadable(std::string& path, Listing& listing, Climb climb, Read read) {
     while (listing.error && climb(listing.error) && path != "/") {
-        path = Parent(path);
+        path = ParentDirectory(path);
         listing = read(path);
     }
-}
-
-// "/a//b/" as "/a/b"; a relative path is taken from the root.
-std::string Normalised(const std::string& path) {
-    std::string result = "/";
-    for (const char c : path) {
-        if (c != '/' || result.back() != '/') {
-            result.push_back(c);
-        }
-    }
-    if (result.size() > 1 && result.back() == '/') {
-        result.pop_back();
-    }
-    return result;
 }
 
 // A link to a directory is a directory to the user: it is listed and entered as one.
@@ -104,7 +86,7 @@ SourceBrowser::SourceBrowser(std::vector<Volume> volumes, const std::string& wor
     for (const Volume& volume : drive1_.volumes()) {
         volumeDirectories_.push_back(volume.mountPoint);
     }
-    const std::string path = Normalised(workingDirectory);
+    const std::string path = NormalisedPath(workingDirectory);
     // Waited for in place, as there is no window yet: a directory that cannot be read, or does not
     // answer, is shown empty.
     std::optional<DirectoryReading> answer =
