@@ -147,20 +147,7 @@ fi
 
 # A thread still waiting on the share holds the process in the kernel until the server answers;
 # then the program must end by itself.
-signal_server CONT
-resumed=$(now)
-if wait_for 5 sh -c "! kill -0 $korvan_pid"; then
-    wait "$korvan_pid"
-    status=$?
-    korvan_pid=
-    if ((status == 0)); then
-        pass "the program ended with status 0, $(since "$resumed") s after the server answered"
-    else
-        fail "the program ended with status $status" "$(tail -n 20 "$work/korvan.log")"
-    fi
-else
-    fail "the program had not ended 5 s after the server answered" "threads: $(threads)"
-fi
+ends_once_resumed
 renamed=$(cd "$work/shared" && ls UNTITLED* 2>/dev/null | wc -l)
 if ((renamed <= 1)); then
     pass "$renamed file renamed: the run went no further than the file under way"

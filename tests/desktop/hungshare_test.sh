@@ -83,19 +83,5 @@ fi
 
 # A thread still waiting on the share holds the process in the kernel until the server answers;
 # then the program must end by itself, with nothing of its own left to wait for.
-signal_server CONT
-resumed=$(now)
-if wait_for 5 sh -c "! kill -0 $korvan_pid"; then
-    wait "$korvan_pid"
-    status=$?
-    korvan_pid=
-    if ((status == 0)); then
-        pass "the program ended with status 0, $(since "$resumed") s after the server answered"
-    else
-        fail "the program ended with status $status" "$(tail -n 20 "$work/korvan.log")"
-    fi
-else
-    fail "the program had not ended 5 s after the server answered" \
-        "program threads: $(ps -L -o stat=,wchan:24= -p "$korvan_pid" | tr -s ' \n' ' ;')"
-fi
+ends_once_resumed
 ((failed == 0))

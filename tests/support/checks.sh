@@ -67,3 +67,25 @@ signal_server() {
     local pid
     for pid in $(server_processes); do kill "-$1" "$pid" 2>/dev/null; done
 }
+
+# ends_once_resumed: resumes the share's server; the program `korvan_pid`, a child of this shell
+# that a thread still waiting on the share holds in the kernel, must then end by itself with
+# status 0 within 5 s. Its log is $work/korvan.log.
+ends_once_resumed() {
+    signal_server CONT
+    local resumed status
+    resumed=$(now)
+    if wait_for 5 sh -c "! kill -0 $korvan_pid"; then
+        wait "$korvan_pid"
+        status=$?
+        korvan_pid=
+        if ((status == 0)); then
+            pass "the program ended with status 0, $(since "$resumed") s after the server answered"
+        else
+            fail "the program ended with status $status" "$(tail -n 20 "$work/korvan.log")"
+        fi
+    else
+        fail "the program had not ended 5 s after the server answered" \
+            "threads: $(ps -L -o stat=,wchan:24= -p "$korvan_pid" | tr -s ' \n' ' ;')"
+    fi
+}
