@@ -23,21 +23,13 @@ if [[ ${1:-} != --inner ]]; then
     done
     [[ -c /dev/fuse ]] || missing "no /dev/fuse"
     work=$(mktemp -d)
-    exec {display_fd}>"$work/display"
-    Xvfb -displayfd "$display_fd" -screen 0 1100x820x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    exec {display_fd}>&-
-    trap 'kill "$wm" "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-    wm=
-    wait_for 10 test -s "$work/display" || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-    export DISPLAY=:$(head -n1 "$work/display")
+    xvfb= wm=
+    trap 'kill $wm $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+    start_xvfb 1100x820
     openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
     wm=$!
-    # The share, its server and the program in a namespace where only $work is writable; the
-    # mount stays in it.
-    bash "$here/../support/confined.sh" "$work" -- bash "$0" --inner "$korvan" "$ping_tool" "$work"
-    rc=$?
-    ((rc == 77)) && missing "no private mount namespace to confine the test in"
+    rc=0
+    run_inner "$0" "$korvan" "$ping_tool" "$work" || rc=$?
     # KORVAN_SCREENSHOT=FILE keeps a picture of the screen while the run waited, to look at.
     [[ -n ${KORVAN_SCREENSHOT:-} && -f $work/screen.png ]] && cp "$work/screen.png" "$KORVAN_SCREENSHOT"
     exit "$rc"

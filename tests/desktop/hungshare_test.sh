@@ -21,19 +21,11 @@ if [[ ${1:-} != --inner ]]; then
     done
     [[ -c /dev/fuse ]] || missing "no /dev/fuse"
     work=$(mktemp -d)
-    exec {display_fd}>"$work/display"
-    Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    exec {display_fd}>&-
-    trap 'kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-    wait_for 10 test -s "$work/display" || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-    export DISPLAY=:$(head -n1 "$work/display")
-    # The share, its server and the program in a namespace where only $work is writable; the
-    # mount stays in it.
-    bash "$here/../support/confined.sh" "$work" -- bash "$0" --inner "$korvan" "$work"
-    rc=$?
-    ((rc == 77)) && missing "no private mount namespace to confine the test in"
-    exit "$rc"
+    xvfb=
+    trap 'kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+    start_xvfb 1024x768
+    run_inner "$0" "$korvan" "$work"
+    exit
 fi
 korvan=$2
 work=$3

@@ -89,3 +89,26 @@ ends_once_resumed() {
             "threads: $(ps -L -o stat=,wchan:24= -p "$korvan_pid" | tr -s ' \n' ' ;')"
     fi
 }
+
+# start_xvfb WxH: an X server of the check's own on a free display, whose number it writes to
+# $work/display; `xvfb` is its process, and DISPLAY names it from then on.
+start_xvfb() {
+    local display_fd
+    exec {display_fd}>"$work/display"
+    Xvfb -displayfd "$display_fd" -screen 0 "$1x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    exec {display_fd}>&-
+    wait_for 10 test -s "$work/display" || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
+    export DISPLAY=:$(head -n1 "$work/display")
+}
+
+# run_inner SCRIPT ARG...: SCRIPT again as `SCRIPT --inner ARG...`, where only $work can be
+# written, so that the share, its server and the program stay in a mount namespace of their own;
+# its status, with a namespace that cannot be had told as a missing component.
+run_inner() {
+    local script=$1 rc=0
+    shift
+    bash "$(dirname "${BASH_SOURCE[0]}")/confined.sh" "$work" -- bash "$script" --inner "$@" || rc=$?
+    ((rc == 77)) && missing "no private mount namespace to confine the test in"
+    return "$rc"
+}
