@@ -38,18 +38,7 @@ korvan=$2
 ping_tool=$3
 work=$4
 
-pids=()
-korvan_pid=
-cleanup() {
-    signal_server CONT
-    [[ -n $korvan_pid ]] && kill "$korvan_pid" 2>/dev/null
-    umount -l "$work/share" 2>/dev/null
-    signal_server TERM
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+clean_up_share_on_exit
 
 threads() { ps -L -o stat=,wchan:24= -p "$korvan_pid" | tr -s ' \n' ' ;'; }
 

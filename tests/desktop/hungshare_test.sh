@@ -30,18 +30,7 @@ fi
 korvan=$2
 work=$3
 
-pids=()
-korvan_pid=
-cleanup() {
-    signal_server CONT
-    [[ -n $korvan_pid ]] && kill "$korvan_pid" 2>/dev/null
-    umount -l "$work/share" 2>/dev/null
-    signal_server TERM
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+clean_up_share_on_exit
 
 # --- the share
 mkdir "$work/shared" "$work/share" "$work/files"

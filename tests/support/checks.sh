@@ -112,3 +112,21 @@ run_inner() {
     ((rc == 77)) && missing "no private mount namespace to confine the test in"
     return "$rc"
 }
+
+# clean_up_share_on_exit: on every way out of the inner check, the program `korvan_pid` and the
+# processes in `pids` are ended and the share at $work/share is let go, its server resumed first
+# so that nothing waits on it.
+pids=()
+korvan_pid=
+clean_up_share_on_exit() {
+    trap clean_up_share EXIT
+    trap 'exit 1' INT TERM HUP
+}
+clean_up_share() {
+    signal_server CONT
+    [[ -n $korvan_pid ]] && kill "$korvan_pid" 2>/dev/null
+    umount -l "$work/share" 2>/dev/null
+    signal_server TERM
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    wait 2>/dev/null
+}
