@@ -17,6 +17,14 @@ void IncrementError(MessageBox& box) {
     box.Warn(IncrementErrorTitle, IncrementErrorText);
 }
 
+std::string CouldNotRenameText(const RenameOutcome& outcome) {
+    return "Could not rename the file " + QuotedName(outcome.failedName) + ".";
+}
+
+std::string RenamedBeforeText(const RenameOutcome& outcome) {
+    return "Files renamed before it: " + std::to_string(outcome.renamed) + ".";
+}
+
 std::string FailedFileWhereabouts(const RenameOutcome& outcome) {
     const std::vector<std::string>& names = outcome.failedNamesNow;
     std::string text = "The file " + QuotedName(outcome.failedName);
@@ -93,8 +101,7 @@ RenameOutcome RenameIt(const RenameJob& job, FileSystem& fs, MessageBox& box,
         outcome.failedFileNameless = error.nameless;
         const std::string details =
             atFile && ComesOfTheVolume(outcome.errNumber)
-                ? "Could not rename the file " + QuotedName(outcome.failedName) +
-                      ".\rFiles renamed before it: " + std::to_string(outcome.renamed) + "."
+                ? CouldNotRenameText(outcome) + "\r" + RenamedBeforeText(outcome)
                 : std::string();
         outcome.passedOn =
             ReportDiskError(outcome.errNumber, box, details) == DiskErrorResult::NotInTable;

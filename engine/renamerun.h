@@ -60,6 +60,11 @@ class RenameProgress {
 // Title of the boxes that report what the disk-error table cannot say.
 inline constexpr std::string_view RenameFailedTitle = "RENAME ERROR";
 
+// "Could not rename the file "NAME"." and "Files renamed before it: N.": which file a run failed
+// at and how far it had got, as every report of a failed run tells them.
+std::string CouldNotRenameText(const RenameOutcome& outcome);
+std::string RenamedBeforeText(const RenameOutcome& outcome);
+
 // Where the failed file is now, for the user, when it is not simply under its old name; empty
 // when it is.
 std::string FailedFileWhereabouts(const RenameOutcome& outcome);

@@ -9,7 +9,6 @@
 #include "naming.h"
 #include "pointershape.h"
 #include "quitonsignal.h"
-#include "quotedname.h"
 #include "renamehost.h"
 #include "renamejobrun.h"
 #include "runinputlock.h"
@@ -19,11 +18,11 @@ namespace korvan {
 namespace {
 
 std::string PassedOnText(const RenameOutcome& outcome) {
-    std::string text = "Could not rename the file " + QuotedName(outcome.failedName) + ".";
+    std::string text = CouldNotRenameText(outcome);
     if (!outcome.reason.empty()) {
         text += "\rThe system says: " + outcome.reason + ".";
     }
-    text += "\r\rFiles renamed before it: " + std::to_string(outcome.renamed) + ".";
+    text += "\r\r" + RenamedBeforeText(outcome);
     if (const std::string whereabouts = FailedFileWhereabouts(outcome); !whereabouts.empty()) {
         text += "\r\r" + whereabouts;
     }
